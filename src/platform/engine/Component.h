@@ -1,0 +1,92 @@
+#pragma once
+// Base of every behaviour. The engine calls the hooks in this order:
+//   Awake      once, the first time its object is active in the hierarchy
+//   OnEnable   each time it becomes active and enabled
+//   Start      once, on the first frame it is active and enabled, before its first Update
+//   Update     every frame while active and enabled
+//   LateUpdate every frame after all Updates and routines
+//   OnDisable  each time it stops being active and enabled (also before OnDestroy)
+//   OnDestroy  once, when destroyed, if Awake ran
+// An exception escaping a hook is logged with the component's type and the hook's name.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+namespace Platform {
+
+class SceneObject;
+class Transform;
+class RectTransform;
+class FieldVisitor;
+class Engine;
+
+class Component : public EngineObject {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& Object() const { return *object; }
+    Transform& GetTransform() const;
+    RectTransform* GetRectTransform() const;
+    const std::string& Name() const;
+
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    // Enabled, its object active in the hierarchy, and Awake has run.
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyRequested; }
+
+    // The registered type name (what documents write as "type").
+    virtual std::string_view TypeName() const { return "Component"; }
+    // Describes the fields that documents, copies and dumps read and write.
+    virtual void Describe(FieldVisitor& f) {}
+
+    // Routines owned by this component.
+    RoutineHandle StartRoutine(Routine routine, std::string name = {});
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+    // Hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Called on a component's object when its application focus changes (true = gained).
+    virtual void OnApplicationFocus(bool focus) {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    friend class RoutineScheduler;
+
+    SceneObject* object = nullptr;
+    bool enabled = true;
+    bool awoken = false;
+    bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
+    bool started = false;
+    bool destroyRequested = false;
+    bool hasRoutines = false;
+    size_t registryIndex = 0;
+};
+
+// Declares the type name of a component or data-asset class.
+#define QM_TYPE(Name) \
+    static constexpr std::string_view StaticTypeName = #Name; \
+    std::string_view TypeName() const override { return StaticTypeName; }
+
+}  // namespace Platform
+
+// Scene objects complete the picture; the template bodies above live at the end of that header.
+#include "platform/engine/SceneObject.h"

@@ -1,0 +1,372 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+
+#include "platform/engine/Log.h"
+
+namespace Platform {
+
+Engine* Engine::current = nullptr;
+
+Engine::Engine() : clock(std::make_unique<SystemClock>()) {
+    if (current) Log::Warning("A second engine was created; it becomes the current one");
+    current = this;
+    activeScene = &CreateScene("Main");
+    activeScene->loaded = true;
+}
+
+Engine::~Engine() {
+    // Scenes go first so that their components' hooks still see a working engine.
+    while (!scenes.empty()) UnloadSceneImmediate(scenes.back().get());
+    routines.StopAll();
+    if (current == this) current = nullptr;
+}
+
+Engine* Engine::Current() { return current; }
+
+Engine& Engine::Get() {
+    if (!current) {
+        // Keeps code that runs outside a frame loop from crashing; the engine lives for the process.
+        static Engine* fallback = nullptr;
+        Log::Warning("No engine was running; a default one was created");
+        fallback = new Engine();
+        return *fallback;
+    }
+    return *current;
+}
+
+void Engine::CallHook(Component* c, void (Component::*hook)(), const char* hookName) {
+    try {
+        (c->*hook)();
+    } catch (const std::exception& e) {
+        Log::Exception(e, std::string(c->TypeName()) + "." + hookName);
+    } catch (...) {
+        Log::Exception("unknown exception", std::string(c->TypeName()) + "." + hookName);
+    }
+}
+
+void Engine::AddSystem(EngineSystem* system) {
+    if (std::find(systems.begin(), systems.end(), system) == systems.end()) systems.push_back(system);
+}
+void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems, system); }
+
+void Engine::Tick(double dt) {
+    if (dt < 0) dt = 0;
+    for (auto* s : std::vector<EngineSystem*>(systems)) s->BeginFrame();
+
+    time.frameCount++;
+    time.unscaledDeltaTime = std::min(dt, time.maximumDeltaTime);
+    time.deltaTime = time.unscaledDeltaTime * time.timeScale;
+    time.time += time.deltaTime;
+    time.unscaledTime += time.unscaledDeltaTime;
+    clock->OnFrame(time.unscaledDeltaTime);
+    routines.frame = time.frameCount;
+    routines.time = time.time;
+    routines.unscaledTime = time.unscaledTime;
+
+    RunStarts();
+    for (auto* s : std::vector<EngineSystem*>(systems)) s->Update();
+    RunUpdates(false);
+    routines.Step(time.frameCount, time.time, time.unscaledTime);
+    RunUpdates(true);
+    for (auto* s : std::vector<EngineSystem*>(systems)) s->LateUpdate();
+    EndOfFrame();
+    for (auto* s : std::vector<EngineSystem*>(systems)) s->Render();
+}
+
+void Engine::RunStarts() {
+    auto pending = std::move(pendingStarts);
+    pendingStarts.clear();
+    for (auto& ref : pending) {
+        Component* c = ref.Get();
+        if (!c || c->started || c->destroyRequested || !c->IsActiveAndEnabled()) continue;
+        c->started = true;
+        CallHook(c, &Component::Start, "Start");
+    }
+}
+
+void Engine::RunUpdates(bool late) {
+    size_t count = registry.size();  // components added during the pass wait for the next frame
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = registry[i];
+        if (!c || !c->started || c->destroyRequested || !c->IsActiveAndEnabled()) continue;
+        if (late) CallHook(c, &Component::LateUpdate, "LateUpdate");
+        else CallHook(c, &Component::Update, "Update");
+    }
+}
+
+void Engine::EndOfFrame() {
+    for (int round = 0; round < 64; ++round) {
+        bool work = false;
+        if (!destroyComponents.empty() || !destroyObjects.empty()) {
+            work = true;
+            auto comps = std::move(destroyComponents);
+            destroyComponents.clear();
+            for (auto& c : comps)
+                if (c) DestroyComponentNow(c.Get());
+            auto objs = std::move(destroyObjects);
+            destroyObjects.clear();
+            for (auto& o : objs)
+                if (o) DestroyObjectNow(o.Get());
+        }
+        if (!pendingUnloads.empty()) {
+            work = true;
+            auto unloads = std::move(pendingUnloads);
+            pendingUnloads.clear();
+            for (auto& u : unloads) {
+                bool exists = std::any_of(scenes.begin(), scenes.end(), [&](auto& s) { return s.get() == u.scene; });
+                if (exists) UnloadSceneImmediate(u.scene);
+                u.op->isDone = true;
+                u.op->progress = 1;
+            }
+        }
+        std::vector<PendingLoad> waiting;
+        for (auto& load : pendingLoads) {
+            if (!load.op->allowSceneActivation) {
+                load.op->progress = 0.9f;
+                waiting.push_back(std::move(load));
+                continue;
+            }
+            work = true;
+            Scene& scene = CreateScene(load.name);
+            std::string error;
+            bool ok = false;
+            try {
+                ok = load.builder ? load.builder(scene, error) : true;
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            if (!ok) {
+                Log::Error("Scene \"" + load.name + "\" failed to load: " + error);
+                UnloadSceneImmediate(&scene);
+                load.op->failed = true;
+                load.op->error = error;
+                load.op->isDone = true;
+                continue;
+            }
+            scene.loaded = true;
+            load.op->scene = &scene;
+            load.op->progress = 1;
+            load.op->isDone = true;
+            SceneLoaded.Raise(&scene);
+        }
+        pendingLoads = std::move(waiting);
+        if (!work) break;
+    }
+    CompactRegistry();
+}
+
+void Engine::Register(Component* c) {
+    c->registryIndex = registry.size();
+    registry.push_back(c);
+}
+
+void Engine::Unregister(Component* c) {
+    if (c->registryIndex < registry.size() && registry[c->registryIndex] == c) {
+        registry[c->registryIndex] = nullptr;
+        ++registryHoles;
+    }
+}
+
+void Engine::CompactRegistry() {
+    if (registryHoles == 0 || registryHoles * 4 < registry.size()) return;
+    size_t j = 0;
+    for (size_t i = 0; i < registry.size(); ++i) {
+        if (!registry[i]) continue;
+        registry[j] = registry[i];
+        registry[j]->registryIndex = j;
+        ++j;
+    }
+    registry.resize(j);
+    registryHoles = 0;
+}
+
+void Engine::QueueStart(Component* c) { pendingStarts.emplace_back(c); }
+
+// Marks the object, its descendants and all their components as going away.
+void Engine::MarkDestroyed(SceneObject* o) {
+    std::vector<SceneObject*> stack{o};
+    while (!stack.empty()) {
+        SceneObject* x = stack.back();
+        stack.pop_back();
+        x->destroyRequested = true;
+        for (size_t i = 0; i < x->ComponentCount(); ++i) x->ComponentAt(i)->destroyRequested = true;
+        for (size_t i = 0; i < x->ChildCount(); ++i) stack.push_back(x->Child(i));
+    }
+}
+
+void Engine::RequestDestroy(SceneObject* o) {
+    if (o->destroyRequested) return;
+    MarkDestroyed(o);
+    destroyObjects.emplace_back(o);
+}
+
+void Engine::RequestDestroy(Component* c) {
+    if (c->destroyRequested) return;
+    c->destroyRequested = true;
+    destroyComponents.emplace_back(c);
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    Ref<Component> ref(c);
+    c->destroyRequested = true;
+    if (c->enabledCalled) {
+        c->enabledCalled = false;
+        CallHook(c, &Component::OnDisable, "OnDisable");
+    }
+    if (!ref) return;
+    routines.StopAllOf(c);
+    if (c->awoken) CallHook(c, &Component::OnDestroy, "OnDestroy");
+    if (!ref) return;
+    auto owned = c->object->DetachComponent(c);
+    owned.reset();
+}
+
+void Engine::DestroyObjectNow(SceneObject* o) {
+    Ref<SceneObject> ref(o);
+    MarkDestroyed(o);
+    // OnDisable for everything that was active, then OnDestroy, then the memory goes.
+    if (o->activeInHierarchy) {
+        o->activeSelf = false;
+        o->RefreshActivity();
+    }
+    if (!ref) return;
+    std::vector<Ref<Component>> comps;
+    std::vector<SceneObject*> stack{o};
+    while (!stack.empty()) {
+        SceneObject* x = stack.back();
+        stack.pop_back();
+        for (size_t i = 0; i < x->ComponentCount(); ++i) comps.emplace_back(x->ComponentAt(i));
+        for (size_t i = x->ChildCount(); i-- > 0;) stack.push_back(x->Child(i));
+    }
+    for (auto& c : comps) {
+        if (!c) continue;
+        routines.StopAllOf(c.Get());
+        if (c && c->awoken) CallHook(c.Get(), &Component::OnDestroy, "OnDestroy");
+    }
+    if (!ref) return;
+    std::unique_ptr<SceneObject> owned;
+    if (o->parent) owned = o->parent->DetachChild(o);
+    else if (Scene* s = o->scene) owned = s->RemoveRoot(o);
+    owned.reset();
+}
+
+Scene& Engine::ActiveScene() {
+    if (!activeScene) activeScene = &CreateScene("Main");
+    return *activeScene;
+}
+
+Scene& Engine::CreateScene(const std::string& name) {
+    scenes.push_back(std::make_unique<Scene>(name));
+    return *scenes.back();
+}
+
+Scene* Engine::FindScene(const std::string& name) const {
+    for (auto& s : scenes)
+        if (s->Name() == name && s->loaded) return s.get();
+    return nullptr;
+}
+
+std::vector<Scene*> Engine::LoadedScenes() const {
+    std::vector<Scene*> out;
+    for (auto& s : scenes)
+        if (s->loaded) out.push_back(s.get());
+    return out;
+}
+
+Scene& Engine::PersistentScene() {
+    if (!persistentScene) {
+        persistentScene = &CreateScene("DontDestroyOnLoad");
+        persistentScene->loaded = true;
+    }
+    return *persistentScene;
+}
+
+SceneOperationPtr Engine::LoadSceneAsync(const std::string& name, SceneBuilder builder) {
+    auto op = std::make_shared<SceneOperation>();
+    pendingLoads.push_back({name, std::move(builder), op});
+    return op;
+}
+
+SceneOperationPtr Engine::UnloadSceneAsync(Scene* scene) {
+    auto op = std::make_shared<SceneOperation>();
+    if (!scene) {
+        op->failed = true;
+        op->isDone = true;
+        op->error = "no scene";
+        return op;
+    }
+    op->scene = scene;
+    pendingUnloads.push_back({scene, op});
+    return op;
+}
+
+void Engine::UnloadSceneImmediate(Scene* scene) {
+    auto it = std::find_if(scenes.begin(), scenes.end(), [&](auto& s) { return s.get() == scene; });
+    if (it == scenes.end()) return;
+    bool wasLoaded = scene->loaded;
+    // Hooks may add roots while others go; repeat until the scene is empty.
+    for (int guard = 0; scene->RootCount() > 0 && guard < 1000; ++guard) {
+        for (auto* root : scene->RootObjects()) DestroyObjectNow(root);
+    }
+    scene->loaded = false;
+    it = std::find_if(scenes.begin(), scenes.end(), [&](auto& s) { return s.get() == scene; });
+    std::unique_ptr<Scene> owned = std::move(*it);
+    scenes.erase(it);
+    if (activeScene == scene) activeScene = nullptr;
+    if (persistentScene == scene) persistentScene = nullptr;
+    if (activeScene == nullptr) {
+        for (auto& s : scenes)
+            if (s->loaded && s.get() != persistentScene) { activeScene = s.get(); break; }
+    }
+    if (wasLoaded) SceneUnloaded.Raise(scene);
+}
+
+void Engine::SetApplicationFocus(bool focus) {
+    focused = focus;
+    for (Component* c : std::vector<Component*>(registry)) {
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        try {
+            c->OnApplicationFocus(focus);
+        } catch (const std::exception& e) {
+            Log::Exception(e, std::string(c->TypeName()) + ".OnApplicationFocus");
+        }
+    }
+    ApplicationFocusChanged.Raise(focus);
+}
+
+void Engine::SetApplicationPause(bool paused) {
+    for (Component* c : std::vector<Component*>(registry)) {
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        try {
+            c->OnApplicationPause(paused);
+        } catch (const std::exception& e) {
+            Log::Exception(e, std::string(c->TypeName()) + ".OnApplicationPause");
+        }
+    }
+    ApplicationPaused.Raise(paused);
+}
+
+void Engine::Quit() {
+    if (quitRequested) return;
+    quitRequested = true;
+    for (Component* c : std::vector<Component*>(registry)) {
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        try {
+            c->OnApplicationQuit();
+        } catch (const std::exception& e) {
+            Log::Exception(e, std::string(c->TypeName()) + ".OnApplicationQuit");
+        }
+    }
+    ApplicationQuitting.Raise();
+}
+
+float Time::DeltaTime() { return static_cast<float>(Engine::Get().Time().deltaTime); }
+float Time::UnscaledDeltaTime() { return static_cast<float>(Engine::Get().Time().unscaledDeltaTime); }
+float Time::Elapsed() { return static_cast<float>(Engine::Get().Time().time); }
+float Time::UnscaledElapsed() { return static_cast<float>(Engine::Get().Time().unscaledTime); }
+long long Time::FrameCount() { return Engine::Get().Time().frameCount; }
+float Time::TimeScale() { return static_cast<float>(Engine::Get().Time().timeScale); }
+void Time::SetTimeScale(float scale) { Engine::Get().Time().timeScale = scale < 0 ? 0 : scale; }
+
+}  // namespace Platform

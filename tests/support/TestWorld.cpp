@@ -1,0 +1,40 @@
+#include "support/TestWorld.h"
+
+#include <atomic>
+#include <cmath>
+#include <unistd.h>
+
+namespace QmTest {
+
+TestWorld::TestWorld(double step, uint64_t seed) : frameStep(step) {
+    logSink = std::make_shared<Platform::MemoryLogSink>();
+    Platform::Log::AddSink(logSink);
+    engineHolder = std::make_unique<Platform::Engine>();
+    auto clock = std::make_unique<Platform::FakeClock>();
+    fakeClock = clock.get();
+    engineHolder->SetClock(std::move(clock));
+    engineHolder->GetRandom().Seed(seed);
+    static std::atomic<int> counter{0};
+    dataDirectory = std::filesystem::temp_directory_path() /
+                    ("quillmere-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dataDirectory);
+    std::filesystem::create_directories(dataDirectory);
+}
+
+TestWorld::~TestWorld() {
+    engineHolder.reset();
+    Platform::Log::RemoveSink(logSink);
+    std::error_code ec;
+    std::filesystem::remove_all(dataDirectory, ec);
+}
+
+void TestWorld::Step(int frames) {
+    for (int i = 0; i < frames; ++i) engineHolder->Tick(frameStep);
+}
+
+void TestWorld::StepSeconds(double seconds) {
+    int frames = static_cast<int>(std::ceil(seconds / frameStep - 1e-9));
+    Step(frames);
+}
+
+}  // namespace QmTest
