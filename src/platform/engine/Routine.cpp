@@ -175,8 +175,9 @@ bool RoutineScheduler::Due(const RoutineState& s) const {
 
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     if (state->finished || state->running || !state->handle) return;
-    if (state->owner && !(state->ownerAlive && *state->ownerAlive)) {
-        Finish(*state);  // never resume into a dead owner
+    // Never resume into a dead owner, nor into one that is marked for destruction.
+    if (state->owner && (!(state->ownerAlive && *state->ownerAlive) || state->owner->IsDestroyed())) {
+        Finish(*state);
         return;
     }
     state->running = true;
