@@ -4,11 +4,14 @@
 #include <cmath>
 #include <unistd.h>
 
+#include "platform/assets/Assets.h"
+
 namespace QmTest {
 
 TestWorld::TestWorld(double step, uint64_t seed) : frameStep(step) {
     logSink = std::make_shared<Platform::MemoryLogSink>();
     Platform::Log::AddSink(logSink);
+    Platform::Assets::Get().Clear();
     engineHolder = std::make_unique<Platform::Engine>();
     auto clock = std::make_unique<Platform::FakeClock>();
     fakeClock = clock.get();
@@ -23,6 +26,7 @@ TestWorld::TestWorld(double step, uint64_t seed) : frameStep(step) {
 
 TestWorld::~TestWorld() {
     engineHolder.reset();
+    Platform::Assets::Get().Clear();
     Platform::Log::RemoveSink(logSink);
     std::error_code ec;
     std::filesystem::remove_all(dataDirectory, ec);

@@ -7,6 +7,7 @@
 //   LateUpdate every frame after all Updates and routines
 //   OnDisable  each time it stops being active and enabled (also before OnDestroy)
 //   OnDestroy  once, when destroyed, if Awake ran
+// Objects built from documents get OnAfterLoad first, once the whole tree has its fields.
 // An exception escaping a hook is logged with the component's type and the hook's name.
 #include <string>
 #include <string_view>
@@ -54,6 +55,8 @@ public:
     template <class T> T* GetComponentInParent() const;
 
     // Hooks.
+    // After a document or a copy filled every field and reference of the tree, before Awake.
+    virtual void OnAfterLoad() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

@@ -1,0 +1,42 @@
+#pragma once
+// Component and data-asset classes by type name, so documents can say {"type": "Name"}.
+// A class registers itself in its .cpp with QM_REGISTER_COMPONENT(Class) or QM_REGISTER_ASSET(Class).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+class Component;
+class DataAsset;
+
+class TypeRegistry {
+public:
+    using ComponentFactory = std::function<std::unique_ptr<Component>()>;
+    using AssetFactory = std::function<std::unique_ptr<DataAsset>()>;
+
+    static bool RegisterComponent(std::string_view name, ComponentFactory factory);
+    static bool RegisterAsset(std::string_view name, AssetFactory factory);
+    static std::unique_ptr<Component> CreateComponent(std::string_view name);
+    static std::unique_ptr<DataAsset> CreateAsset(std::string_view name);
+    static bool HasComponent(std::string_view name);
+    static bool HasAsset(std::string_view name);
+    static std::vector<std::string> ComponentNames();
+};
+
+}  // namespace Platform
+
+#define QM_CONCAT_INNER(a, b) a##b
+#define QM_CONCAT(a, b) QM_CONCAT_INNER(a, b)
+#define QM_REGISTER_COMPONENT(T)                                                        \
+    static const bool QM_CONCAT(qmRegisteredComponent, __LINE__) =                      \
+        ::Platform::TypeRegistry::RegisterComponent(T::StaticTypeName, [] {              \
+            return std::unique_ptr<::Platform::Component>(new T());                      \
+        })
+#define QM_REGISTER_ASSET(T)                                                            \
+    static const bool QM_CONCAT(qmRegisteredAsset, __LINE__) =                          \
+        ::Platform::TypeRegistry::RegisterAsset(T::StaticTypeName, [] {                  \
+            return std::unique_ptr<::Platform::DataAsset>(new T());                      \
+        })
