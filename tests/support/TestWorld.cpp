@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include "platform/assets/Assets.h"
+#include "platform/services/Settings.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace QmTest {
 
@@ -22,11 +25,18 @@ TestWorld::TestWorld(double step, uint64_t seed) : frameStep(step) {
                     ("quillmere-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dataDirectory);
     std::filesystem::create_directories(dataDirectory);
+    // Everything that writes device files goes to this world's own folder.
+    Platform::DataDirectory::SetCurrent(dataDirectory);
+    Platform::PreferenceStore::OpenCurrent(dataDirectory / Platform::PreferenceStore::FileName);
+    Platform::Settings::Reset();
 }
 
 TestWorld::~TestWorld() {
     engineHolder.reset();
     Platform::Assets::Get().Clear();
+    // Leaves a clean, saved store behind so the next world's switch writes nothing here.
+    Platform::PreferenceStore::OpenCurrent(dataDirectory / Platform::PreferenceStore::FileName);
+    Platform::Settings::Reset();
     Platform::Log::RemoveSink(logSink);
     std::error_code ec;
     std::filesystem::remove_all(dataDirectory, ec);
