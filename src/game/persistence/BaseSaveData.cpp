@@ -1,0 +1,7 @@
+#include "game/persistence/BaseSaveData.h"
+
+namespace VeskSaveSystem {
+
+BaseSaveData::LikePlayerPrefsData& BaseSaveData::LikePlayerPrefs() { return *GetData<LikePlayerPrefsData>("PlayerPrefs"); }
+
+}  // namespace VeskSaveSystem

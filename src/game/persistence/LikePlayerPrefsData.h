@@ -1,0 +1,43 @@
+#pragma once
+// The save's key-value store, where most parts of the game keep small values (counters,
+// flags, dates as text). Texts, ints, floats and bools are separate name spaces: one key may
+// hold one of each. A getter on a missing key stores what it returns (the caller's default, or
+// a value an earlier version of the game left in the device preference store), so a later
+// getter with another default still sees the first one.
+#include <map>
+#include <string>
+
+#include "game/persistence/BaseSaveData.h"
+
+namespace VeskSaveSystem {
+
+class BaseSaveData::LikePlayerPrefsData : public BaseSaveData::Data {
+public:
+    // Whether the getters look for values of earlier versions; always on.
+    static constexpr bool CheckOriginalPlayerPrefsKeys = true;
+
+    std::map<std::string, std::string> stringData;
+    std::map<std::string, int> intData;
+    std::map<std::string, float> floatData;
+    std::map<std::string, bool> boolData;
+
+    void SetString(const std::string& key, const std::string& value) { stringData[key] = value; }
+    void SetInt(const std::string& key, int value) { intData[key] = value; }
+    void SetFloat(const std::string& key, float value) { floatData[key] = value; }
+    void SetBool(const std::string& key, bool value) { boolData[key] = value; }
+
+    std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    int GetInt(const std::string& key, int defaultValue = 0);
+    float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    bool GetBool(const std::string& key, bool defaultValue = false);
+
+    // True when any of the four name spaces holds the key.
+    bool HasKey(const std::string& key) const;
+    // Removes the key from every name space.
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    void Describe(Platform::FieldVisitor& f) override;
+};
+
+}  // namespace VeskSaveSystem
