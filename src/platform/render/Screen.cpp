@@ -1,0 +1,26 @@
+#include "platform/render/Screen.h"
+
+#include <algorithm>
+
+namespace Platform {
+namespace {
+int width = Screen::DefaultWidth;
+int height = Screen::DefaultHeight;
+float pixelScale = 1;
+}  // namespace
+
+int Screen::Width() { return width; }
+int Screen::Height() { return height; }
+void Screen::SetSize(int w, int h) {
+    width = std::max(1, w);
+    height = std::max(1, h);
+}
+float Screen::PixelScale() { return pixelScale; }
+void Screen::SetPixelScale(float scale) { pixelScale = scale > 0 ? scale : 1; }
+void Screen::Reset() {
+    width = DefaultWidth;
+    height = DefaultHeight;
+    pixelScale = 1;
+}
+
+}  // namespace Platform
