@@ -1,0 +1,98 @@
+#include "game/core/GameManager.h"
+
+#include <cstdio>
+
+#include "game/core/EventsManager.h"
+#include "game/core/GamePorts.h"
+#include "game/persistence/SaveManager.h"
+#include "platform/assets/TypeRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace Quillmere {
+QM_REGISTER_COMPONENT(GameManager);
+
+using Platform::Log;
+
+namespace {
+auto& Store() { return VeskSaveSystem::SaveManager::LikePlayerPrefs(); }
+}  // namespace
+
+bool GameManager::isFirstLaunch() { return Store().GetInt("IsFirstLaunch", 0) == 0; }
+void GameManager::SetIsFirstLaunch(bool value) { Store().SetInt("IsFirstLaunch", 1 - (value ? 1 : 0)); }
+
+std::string GameManager::firstLaunchDate() {
+    if (_firstLaunchDate.empty()) {
+        std::string stored = Store().GetString("FirstLaunchDate", "");
+        if (stored.empty()) {
+            Platform::DateTime now = Platform::Engine::Get().GetClock().Now();
+            char text[16];
+            std::snprintf(text, sizeof text, "%04d:%02d:%02d", now.Year(), now.Month(), now.Day());
+            stored = text;
+            Store().SetString("FirstLaunchDate", stored);
+        }
+        _firstLaunchDate = stored;
+    }
+    return _firstLaunchDate;
+}
+
+void GameManager::ClearFirstLaunchDateCache() { _firstLaunchDate.clear(); }
+
+void GameManager::InitLevels() {
+    for (size_t i = 0; i < Levels.size(); ++i) {
+        if (!Levels[i]) continue;
+        Levels[i]->PreviousLevel = i > 0 ? Levels[i - 1] : nullptr;
+        Levels[i]->NextLevel = i + 1 < Levels.size() ? Levels[i + 1] : nullptr;
+    }
+    for (size_t i = 0; i < Levels.size(); ++i) {
+        if (!Levels[i]) continue;
+        for (auto& challenge : Levels[i]->ChallengeDatas)
+            if (challenge) challenge->SetIndex(static_cast<int>(i) + 1);
+    }
+}
+
+void GameManager::PresentItems() {
+    for (auto& [id, amount] : PresentItemsOnFirstLaunch)
+        if (!GamePorts::Items().PresentItem(id, amount)) Log::Error("Cant find item to Present: " + id);
+}
+
+void GameManager::ForcePreDownloadLevels() {
+    // Filled in with the content-pack manager.
+}
+
+int GameManager::LevelNumber(const LevelSO* level) const {
+    for (size_t i = 0; i < Levels.size(); ++i)
+        if (Levels[i] == level) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+void GameManager::Describe(Platform::FieldVisitor& f) {
+    f("Levels", Levels);
+    f("TextSignColor", TextSignColor);
+    f("AddTimeAfterAdOnLose", AddTimeAfterAdOnLose);
+    f("SaveablesMaps", SaveablesMaps);
+    f("HOAlphaAppearSpeed", HOAlphaAppearSpeed);
+    f("PresentItemsOnFirstLaunch", PresentItemsOnFirstLaunch);
+    f("RewardsOnWin", RewardsOnWin);
+}
+
+void GameManager::Awake() {
+    SimpleSingleton::Awake();
+    InitLevels();
+}
+
+void GameManager::Start() { StartRoutine(StartUp(), "GameManager.StartUp"); }
+
+Platform::Routine GameManager::StartUp() {
+    Platform::Engine::Get().targetFrameRate = 60;
+    if (isFirstLaunch()) {
+        Log::Info("First Launch!");
+        PresentItems();
+        SetIsFirstLaunch(false);
+    }
+    co_await Platform::WaitFrames(1);
+    levelWonSubscription = EventsManager::Instance()->LevelWon.Add([this] { ForcePreDownloadLevels(); });
+    ForcePreDownloadLevels();
+}
+
+}  // namespace Quillmere
