@@ -4,6 +4,7 @@
 
 #include "platform/assets/DataAsset.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
 namespace Platform {
@@ -17,7 +18,41 @@ std::map<std::string, TypeRegistry::AssetFactory, std::less<>>& Assets() {
     static std::map<std::string, TypeRegistry::AssetFactory, std::less<>> m;
     return m;
 }
+std::multimap<std::string, TypeRegistry::MethodHandler, std::less<>>& Methods() {
+    static std::multimap<std::string, TypeRegistry::MethodHandler, std::less<>> m;
+    return m;
+}
 }  // namespace
+
+bool TypeRegistry::RegisterMethod(std::string_view method, MethodHandler handler) {
+    Methods().emplace(std::string(method), std::move(handler));
+    return true;
+}
+
+int TypeRegistry::SendMessage(SceneObject& object, std::string_view method) {
+    auto [begin, end] = Methods().equal_range(method);
+    if (begin == end) return 0;
+    std::vector<Ref<Component>> components;
+    for (size_t i = 0; i < object.ComponentCount(); ++i) components.emplace_back(object.ComponentAt(i));
+    int called = 0;
+    for (auto& c : components) {
+        if (!c || c->IsDestroyed()) continue;
+        for (auto it = begin; it != end; ++it) {
+            bool handled = false;
+            try {
+                handled = it->second(c.Get());
+            } catch (const std::exception& e) {
+                Log::Exception(e, std::string(c->TypeName()) + "." + std::string(method));
+                handled = true;
+            }
+            if (handled) {
+                ++called;
+                break;
+            }
+        }
+    }
+    return called;
+}
 
 bool TypeRegistry::RegisterComponent(std::string_view name, ComponentFactory factory) {
     Components()[std::string(name)] = std::move(factory);

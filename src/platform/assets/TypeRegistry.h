@@ -11,6 +11,7 @@ namespace Platform {
 
 class Component;
 class DataAsset;
+class SceneObject;
 
 class TypeRegistry {
 public:
@@ -24,6 +25,13 @@ public:
     static bool HasComponent(std::string_view name);
     static bool HasAsset(std::string_view name);
     static std::vector<std::string> ComponentNames();
+
+    // Methods that can be called by name on a component (animation events, scene events).
+    // The handler returns false when the component is not of its class.
+    using MethodHandler = std::function<bool(Component*)>;
+    static bool RegisterMethod(std::string_view method, MethodHandler handler);
+    // Calls the named method on every component of the object that has it; returns how many did.
+    static int SendMessage(SceneObject& object, std::string_view method);
 };
 
 }  // namespace Platform
@@ -39,4 +47,14 @@ public:
     static const bool QM_CONCAT(qmRegisteredAsset, __LINE__) =                          \
         ::Platform::TypeRegistry::RegisterAsset(T::StaticTypeName, [] {                  \
             return std::unique_ptr<::Platform::DataAsset>(new T());                      \
+        })
+// Makes T::Method callable by name, also on classes derived from T.
+#define QM_REGISTER_METHOD(T, Method)                                                   \
+    static const bool QM_CONCAT(qmRegisteredMethod, __LINE__) =                         \
+        ::Platform::TypeRegistry::RegisterMethod(#Method, [](::Platform::Component* c) { \
+            if (auto* t = dynamic_cast<T*>(c)) {                                        \
+                t->Method();                                                            \
+                return true;                                                            \
+            }                                                                           \
+            return false;                                                               \
         })

@@ -84,11 +84,6 @@ private:
     size_t registryIndex = 0;
 };
 
-// Declares the type name of a component or data-asset class.
-#define QM_TYPE(Name) \
-    static constexpr std::string_view StaticTypeName = #Name; \
-    std::string_view TypeName() const override { return StaticTypeName; }
-
 }  // namespace Platform
 
 // Scene objects complete the picture; the template bodies above live at the end of that header.

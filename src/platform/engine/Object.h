@@ -5,6 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+
+// Declares the type name of a component or data-asset class (what documents write as "type").
+#define QM_TYPE(Name)                                          \
+    static constexpr std::string_view StaticTypeName = #Name; \
+    std::string_view TypeName() const override { return StaticTypeName; }
 
 namespace Platform {
 
