@@ -189,7 +189,7 @@ void SpatialIndex::RemoveLeaf(int leaf) {
 
 void SpatialIndex::Refit(int index) {
     while (index >= 0) {
-        index = Balance(index);
+        Rotate(index);
         Node& node = nodes[index];
         node.height = 1 + std::max(nodes[node.left].height, nodes[node.right].height);
         node.box = Box::Union(nodes[node.left].box, nodes[node.right].box);
@@ -197,39 +197,35 @@ void SpatialIndex::Refit(int index) {
     }
 }
 
-// One AVL-style rotation when a node's subtrees differ in height by more than one, so that
-// insertion in sorted order (rows of props) cannot degrade the tree into a list.
-// Returns the node that now stands where `a` stood.
-int SpatialIndex::Balance(int a) {
-    if (nodes[a].IsLeaf() || nodes[a].height < 2) return a;
-    int b = nodes[a].left, c = nodes[a].right;
-    int diff = nodes[c].height - nodes[b].height;
-    if (diff > 1 || diff < -1) {
-        bool rightHeavy = diff > 1;
-        int up = rightHeavy ? c : b;  // the taller child rises
-        int f = nodes[up].left, g = nodes[up].right;
-        // up takes a's place.
-        nodes[up].left = a;
-        nodes[up].parent = nodes[a].parent;
-        nodes[a].parent = up;
-        int grand = nodes[up].parent;
-        if (grand < 0) root = up;
-        else if (nodes[grand].left == a) nodes[grand].left = up;
-        else nodes[grand].right = up;
-        // The taller grandchild stays with up; the shorter one takes up's old place under a.
-        int keep = nodes[f].height > nodes[g].height ? f : g;
-        int move = keep == f ? g : f;
-        nodes[up].right = keep;
-        if (rightHeavy) nodes[a].right = move;
-        else nodes[a].left = move;
-        nodes[move].parent = a;
-        nodes[a].box = Box::Union(nodes[nodes[a].left].box, nodes[nodes[a].right].box);
-        nodes[a].height = 1 + std::max(nodes[nodes[a].left].height, nodes[nodes[a].right].height);
-        nodes[up].box = Box::Union(nodes[a].box, nodes[keep].box);
-        nodes[up].height = 1 + std::max(nodes[a].height, nodes[keep].height);
-        return up;
-    }
-    return a;
+// Swaps a child of `a` with a grandchild on the other side when that shrinks the box of the
+// node that receives it, the most shrinking swap first. Height-based (AVL) rotations would push
+// a level-sized background box deep into the tree, where every box above small props becomes
+// level-sized too; rotating by box size lifts it back up to where it costs one visit per query.
+void SpatialIndex::Rotate(int a) {
+    if (nodes[a].IsLeaf()) return;
+    int bestUp = -1, bestDown = -1, bestHost = -1;  // grandchild rising, child sinking, node between them
+    float bestGain = 0;
+    auto consider = [&](int down, int host) {
+        const Node& h = nodes[host];
+        if (h.IsLeaf()) return;
+        for (int up : {h.left, h.right}) {
+            int stays = up == h.left ? h.right : h.left;
+            float gain = h.box.Perimeter() - Box::Union(nodes[down].box, nodes[stays].box).Perimeter();
+            if (gain > bestGain) { bestGain = gain; bestUp = up; bestDown = down; bestHost = host; }
+        }
+    };
+    consider(nodes[a].left, nodes[a].right);
+    consider(nodes[a].right, nodes[a].left);
+    if (bestUp < 0) return;
+
+    Node& A = nodes[a];
+    (A.left == bestDown ? A.left : A.right) = bestUp;
+    nodes[bestUp].parent = a;
+    Node& host = nodes[bestHost];
+    (host.left == bestUp ? host.left : host.right) = bestDown;
+    nodes[bestDown].parent = bestHost;
+    host.box = Box::Union(nodes[host.left].box, nodes[host.right].box);
+    host.height = 1 + std::max(nodes[host.left].height, nodes[host.right].height);
 }
 
 }  // namespace Platform

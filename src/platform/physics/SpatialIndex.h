@@ -21,7 +21,7 @@ public:
     bool Has(int id) const { return leaves.contains(id); }
     int Count() const { return static_cast<int>(leaves.size()); }
     Rect BoundsOf(int id) const;  // empty rectangle for an unknown id
-    int Height() const;           // of the tree: stays near log2(Count) however objects are added
+    int Height() const;           // of the tree, for tests and diagnostics
 
     // Ids whose boxes contain the point (edges included) or overlap the area, in no particular
     // order. `out` is cleared first.
@@ -54,8 +54,8 @@ private:
     void FreeNode(int node);
     void InsertLeaf(int leaf);
     void RemoveLeaf(int leaf);
-    int Balance(int node);
-    void Refit(int node);  // recompute boxes and heights from node up to the root, balancing on the way
+    void Rotate(int node);
+    void Refit(int node);  // recompute boxes and heights from node up to the root, rotating on the way
 
     std::vector<Node> nodes;
     std::vector<int> freeNodes;
