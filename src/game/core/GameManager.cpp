@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/boot/AssetBundlesManager.h"
 #include "game/core/EventsManager.h"
 #include "game/core/GamePorts.h"
 #include "game/persistence/SaveManager.h"
@@ -57,7 +58,9 @@ void GameManager::PresentItems() {
 }
 
 void GameManager::ForcePreDownloadLevels() {
-    // Filled in with the content-pack manager.
+    for (LevelSO* level : Levels)
+        if (level && level->PreviousLevel && level->PreviousLevel->isAvailable())
+            AssetBundlesManager::ForceDownloadAssetBundle(level->Scene);
 }
 
 int GameManager::LevelNumber(const LevelSO* level) const {

@@ -1,5 +1,6 @@
 #include "game/core/LevelSO.h"
 
+#include "game/boot/AssetBundlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/SaveManager.h"
 #include "platform/assets/TypeRegistry.h"
@@ -29,6 +30,8 @@ void LevelSO::SetCurrentEpisode(int value) { Store().SetInt(CurrentEpisodeKey(),
 void LevelSO::DeleteProgress() { Store().DeleteKey(CurrentEpisodeKey()); }
 
 std::string LevelSO::LocalizedLevelName() const { return OverrideLevelName.empty() ? AssetName() : OverrideLevelName; }
+
+bool LevelSO::IsDownloaded() const { return AssetBundlesManager::IsDownloaded(Scene); }
 
 int LevelSO::WrapEpisodeIndex(int counter, int count, int repeatAt) {
     if (count <= 0) return -1;

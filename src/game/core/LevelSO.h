@@ -59,6 +59,8 @@ public:
     int CurrentEpisodeVisual() const { return CurrentEpisode() + EpisodeVisualOffset + 1; }
     void DeleteProgress();
     std::string LocalizedLevelName() const;
+    // Whether the level's pack is on the device.
+    bool IsDownloaded() const;
     // Which carrier episode the counter designates (the wrap rule with n = EpisodesCount).
     int CarrierEpisodeIndex() const;
     // The reward of a carrier episode: this level's list, else the game-wide list; null when

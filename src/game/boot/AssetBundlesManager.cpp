@@ -1,0 +1,120 @@
+#include "game/boot/AssetBundlesManager.h"
+
+#include "game/boot/FolderAssetBundleLoader.h"
+#include "platform/assets/TypeRegistry.h"
+#include "platform/engine/Log.h"
+#include "platform/services/DevConsole.h"
+#include "platform/services/Settings.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/text/Format.h"
+
+namespace Quillmere {
+QM_REGISTER_COMPONENT(AssetBundlesManager);
+
+using Platform::Log;
+
+namespace {
+std::unique_ptr<IAssetBundleLoader> DefaultLoader() {
+    std::string delivery = Platform::Settings::Get("ContentPacks.DeliveryFolder", std::string(QM_SOURCE_DIR) + "/content/packs");
+    return std::make_unique<FolderAssetBundleLoader>(delivery, Platform::DataDirectory::Current().Root() / "Packs");
+}
+}  // namespace
+
+IAssetBundleLoader& AssetBundlesManager::Loader() {
+    if (!assetBundleLoader) assetBundleLoader = DefaultLoader();
+    return *assetBundleLoader;
+}
+
+IAssetBundleLoader& AssetBundlesManager::AssetBundleLoader() { return Instance()->Loader(); }
+
+void AssetBundlesManager::SetAssetBundleLoader(std::unique_ptr<IAssetBundleLoader> loader) {
+    AssetBundlesManager* manager = Instance();
+    manager->endDownloadSubscription.Reset();
+    manager->assetBundleLoader = std::move(loader);
+}
+
+bool AssetBundlesManager::AllAssetsLoaded() {
+    AssetBundlesManager* manager = Existing();
+    return manager && manager->allAssetsLoaded;
+}
+
+void AssetBundlesManager::Awake() {
+    GeneralSingleton::Awake();
+    if (IsDuplicate()) return;
+    consoleRegistered = Platform::DevConsole::Current().Register(
+        "AssetBundles.PrintNowLoaded", "Lists the loaded content packs", [this](const std::vector<std::string>&) { PrintNowLoaded(); });
+}
+
+void AssetBundlesManager::OnDestroy() {
+    if (consoleRegistered) Platform::DevConsole::Current().Unregister("AssetBundles.PrintNowLoaded");
+    consoleRegistered = false;
+}
+
+void AssetBundlesManager::Start() { StartRoutine(StartUp(), "AssetBundlesManager.StartUp"); }
+
+void AssetBundlesManager::Update() {
+    if (assetBundleLoader) assetBundleLoader->Poll();
+}
+
+Platform::Routine AssetBundlesManager::StartUp() {
+    // Download errors reach the visualizers through the loader's event; the manager only listens.
+    endDownloadSubscription = Loader().AssetBundleEndDownload.Add([](std::string, IAssetBundleLoader::AssetBundleEndDownloadInfo) {});
+    std::vector<std::string> names = LoadAssetsOnStart;
+    for (const std::string& name : names) co_await GetAssetBundle(name, nullptr);
+    allAssetsLoaded = true;
+}
+
+Platform::Routine AssetBundlesManager::GetAssetBundle(std::string assetName, BundleEvent bundleEvent) {
+    auto it = loadedAssetBundles.find(assetName);
+    if (it == loadedAssetBundles.end() || !it->second || !it->second->Exists()) {
+        auto delivered = std::make_shared<std::shared_ptr<ContentPack>>();
+        co_await LoadAssetBundle(assetName, [delivered](std::shared_ptr<ContentPack> pack) { *delivered = std::move(pack); });
+        if (*delivered) loadedAssetBundles[assetName] = *delivered;
+        else loadedAssetBundles.erase(assetName);  // nothing is kept for a failed load: the next request tries again
+    }
+    auto found = loadedAssetBundles.find(assetName);
+    if (bundleEvent) bundleEvent(found == loadedAssetBundles.end() ? nullptr : found->second);
+}
+
+Platform::Routine AssetBundlesManager::LoadAssetBundle(std::string assetName, BundleEvent bundleEvent) {
+    auto delivered = std::make_shared<std::shared_ptr<ContentPack>>();
+    co_await Loader().Load(assetName, [delivered](std::shared_ptr<ContentPack> pack) { *delivered = std::move(pack); });
+    if (*delivered) Log::Info("Loaded new Asset bundle with name: " + (*delivered)->Name());
+    else Log::Error("Asset bundle with name: " + assetName + " was not loaded! ");
+    if (bundleEvent) bundleEvent(*delivered);
+}
+
+Platform::Routine AssetBundlesManager::UnloadAssetBundle(std::string assetName, bool unloadAllLoadedObjects) {
+    auto it = loadedAssetBundles.find(assetName);
+    if (it == loadedAssetBundles.end()) co_return;
+    std::shared_ptr<ContentPack> pack = it->second;
+    loadedAssetBundles.erase(it);
+    // The pack's scene is unloaded by its owner first; what is left are its documents.
+    if (pack) pack->Unload();
+    co_await Platform::WaitFrames(1);
+}
+
+Platform::RoutineHandle AssetBundlesManager::RequestAssetBundle(const std::string& assetName, BundleEvent bundleEvent) {
+    AssetBundlesManager* manager = Instance();
+    return manager->StartRoutine(manager->GetAssetBundle(assetName, std::move(bundleEvent)), "GetAssetBundle " + assetName);
+}
+
+Platform::RoutineHandle AssetBundlesManager::RequestUnloadAssetBundle(const std::string& assetName, bool unloadAll) {
+    AssetBundlesManager* manager = Instance();
+    return manager->StartRoutine(manager->UnloadAssetBundle(assetName, unloadAll), "UnloadAssetBundle " + assetName);
+}
+
+bool AssetBundlesManager::IsDownloaded(const std::string& assetName) { return AssetBundleLoader().IsDownloaded(assetName); }
+
+void AssetBundlesManager::ForceDownloadAssetBundle(const std::string& assetName) {
+    AssetBundlesManager* manager = Instance();
+    manager->StartRoutine(manager->Loader().Download(assetName), "Download " + assetName);
+}
+
+void AssetBundlesManager::PrintNowLoaded() const {
+    Log::Info("Loaded asset bundles count: " + std::to_string(loadedAssetBundles.size()));
+    for (auto& [name, pack] : loadedAssetBundles)
+        Log::Info(Platform::Format("bundle name: {0}, Exists bundle: {1}", name, pack && pack->Exists()));
+}
+
+}  // namespace Quillmere

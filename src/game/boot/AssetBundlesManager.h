@@ -1,0 +1,69 @@
+#pragma once
+// Keeps the content packs loaded so far by name, loads a configured list at start (the loading
+// screen waits for AllAssetsLoaded), fetches a level's pack when the level flow opens the
+// level, unloads it when the level closes, and starts background downloads of levels that
+// will soon be playable. The platform work is behind IAssetBundleLoader; by default the
+// folder loader, with the delivery folder from the setting "ContentPacks.DeliveryFolder"
+// (default: the built-in content/packs) and the device's packs in "<data directory>/Packs".
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/boot/ContentPack.h"
+#include "game/boot/IAssetBundleLoader.h"
+#include "game/core/GeneralSingleton.h"
+#include "platform/engine/Event.h"
+
+namespace Quillmere {
+
+class AssetBundlesManager : public VeskPack::GeneralSingleton<AssetBundlesManager> {
+public:
+    QM_TYPE(AssetBundlesManager)
+    using BundleEvent = IAssetBundleLoader::BundleEvent;
+
+    // Pack names loaded at start, in this order.
+    std::vector<std::string> LoadAssetsOnStart;
+
+    // Routines of the manager. GetAssetBundle reuses a loaded pack; LoadAssetBundle always asks
+    // the loader; UnloadAssetBundle forgets the pack and removes its documents.
+    Platform::Routine GetAssetBundle(std::string assetName, BundleEvent bundleEvent);
+    Platform::Routine LoadAssetBundle(std::string assetName, BundleEvent bundleEvent);
+    Platform::Routine UnloadAssetBundle(std::string assetName, bool unloadAllLoadedObjects);
+
+    // Class-wide entry points for the level flow and the level definitions.
+    // Starts GetAssetBundle as a routine of the manager; await the handle for the answer.
+    static Platform::RoutineHandle RequestAssetBundle(const std::string& assetName, BundleEvent bundleEvent);
+    static Platform::RoutineHandle RequestUnloadAssetBundle(const std::string& assetName, bool unloadAll);
+    static bool IsDownloaded(const std::string& assetName);
+    // Starts the loader's download as a routine of the manager and returns at once.
+    static void ForceDownloadAssetBundle(const std::string& assetName);
+    // True once every pack of LoadAssetsOnStart was loaded (once per run of the manager).
+    static bool AllAssetsLoaded();
+    // The loader, created on first use.
+    static IAssetBundleLoader& AssetBundleLoader();
+    // Replaces the loader (another platform, tests); the packs loaded so far stay.
+    static void SetAssetBundleLoader(std::unique_ptr<IAssetBundleLoader> loader);
+
+    // Loaded packs by name (a pack that no longer exists is loaded again on the next request).
+    const std::map<std::string, std::shared_ptr<ContentPack>>& LoadedAssetBundles() const { return loadedAssetBundles; }
+    // Logs the loaded packs (the console command "AssetBundles.PrintNowLoaded").
+    void PrintNowLoaded() const;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Platform::Routine StartUp();
+    IAssetBundleLoader& Loader();
+
+    std::map<std::string, std::shared_ptr<ContentPack>> loadedAssetBundles;
+    std::unique_ptr<IAssetBundleLoader> assetBundleLoader;
+    bool allAssetsLoaded = false;
+    bool consoleRegistered = false;
+    Platform::Subscription endDownloadSubscription;
+};
+
+}  // namespace Quillmere

@@ -1,0 +1,67 @@
+#pragma once
+// The content-pack loader of this machine. Packs are folders: a delivery folder stands for the
+// store the packs come from, and the device's pack folder holds the packs "on the device".
+// Downloading copies a pack folder from the delivery folder into the device folder in chunks
+// on a worker thread (into "<name>.partial", renamed when complete, so a broken copy never
+// counts as downloaded); the main thread reads its progress and hands completion over in Poll().
+//
+// Pack names come from data and configuration, so they are names, never paths: a name that is
+// not a single plain path element is refused with an error.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "game/boot/IAssetBundleLoader.h"
+
+namespace Quillmere {
+
+class FolderAssetBundleLoader : public IAssetBundleLoader {
+public:
+    // Called on the worker after each chunk with the bytes copied so far (tests hold it there).
+    using ChunkHook = std::function<void(const std::string& assetName, uint64_t copied, uint64_t total)>;
+
+    FolderAssetBundleLoader(std::filesystem::path deliveryFolder, std::filesystem::path deviceFolder,
+                            size_t chunkSize = 64 * 1024);
+    ~FolderAssetBundleLoader() override;
+
+    Platform::Routine Download(std::string assetName) override;
+    bool IsDownloaded(const std::string& assetName) const override;
+    std::pair<bool, float> GetDownloadProgress(const std::string& assetName) const override;
+    Platform::Routine Load(std::string assetName, BundleEvent bundleEvent) override;
+    void Poll() override;
+
+    // A single plain path element; anything else is refused with an error naming the text.
+    static bool CheckPackName(const std::string& assetName);
+
+    const std::filesystem::path& DeliveryFolder() const { return delivery; }
+    const std::filesystem::path& DeviceFolder() const { return device; }
+    ChunkHook OnChunk;
+
+private:
+    struct Request {
+        std::string name;
+        uint64_t total = 0;
+        std::atomic<uint64_t> copied{0};
+        std::atomic<bool> workerDone{false};
+        std::atomic<bool> cancel{false};
+        std::string error;   // written by the worker before workerDone
+        bool finished = false;  // main thread: completion handed over
+        bool ok = false;
+        std::thread worker;
+    };
+    std::shared_ptr<Request> GetOrStartRequest(const std::string& assetName);
+    void Copy(Request& request, std::filesystem::path from, std::filesystem::path partial, std::filesystem::path to);
+    void Finish(Request& request);
+
+    std::filesystem::path delivery;
+    std::filesystem::path device;
+    size_t chunkSize;
+    std::map<std::string, std::shared_ptr<Request>> requests;
+};
+
+}  // namespace Quillmere
