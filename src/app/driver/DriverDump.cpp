@@ -1,0 +1,101 @@
+#include "app/driver/DriverDump.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "app/driver/ObjectLocator.h"
+#include "game/persistence/LikePlayerPrefsData.h"
+#include "game/persistence/SaveManager.h"
+#include "platform/render/Camera.h"
+#include "platform/services/StateDump.h"
+#include "platform/ui/Button.h"
+
+namespace Quillmere::App {
+using Platform::SceneObject;
+using Platform::StateDump;
+using Value = DriverDump::Value;
+
+double DriverDump::Tidy(float value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
+    *result.ptr = '\0';
+    return std::strtod(buffer, nullptr);
+}
+
+std::vector<std::string> DriverDump::PressableButtons(const SceneObject& root) {
+    std::vector<std::string> paths;
+    for (Platform::Button* button : root.GetComponentsInChildren<Platform::Button>())
+        if (ObjectLocator::PressProblem(button->Object()).empty()) paths.push_back(button->Object().Path());
+    return paths;
+}
+
+namespace {
+
+Value Point(Platform::Vec2 p) { return Value::array({DriverDump::Tidy(p.x), DriverDump::Tidy(p.y)}); }
+
+// Adds the screen point of each hidden object (null while off screen or inactive).
+Value WithScreenPoints(Value objects) {
+    if (!objects.is_array()) return Value::array();
+    for (Value& entry : objects) {
+        if (!entry.is_object() || entry.contains("screen") || !entry.contains("path") || !entry["path"].is_string())
+            continue;
+        SceneObject* o = ObjectLocator::FindByPath(entry["path"].get<std::string>());
+        auto p = o && o->IsActiveInHierarchy() ? ObjectLocator::ScreenPointOf(*o) : std::nullopt;
+        entry["screen"] = p && ObjectLocator::OnScreen(*p) ? Point(*p) : Value(nullptr);
+    }
+    return objects;
+}
+
+// Adds the buttons of each window that a press would reach now.
+Value WithButtons(Value windows) {
+    if (!windows.is_array()) return Value::array();
+    for (Value& entry : windows) {
+        if (!entry.is_object() || entry.contains("buttons") || !entry.contains("path") || !entry["path"].is_string())
+            continue;
+        SceneObject* o = ObjectLocator::FindByPath(entry["path"].get<std::string>());
+        entry["buttons"] = o ? Value(DriverDump::PressableButtons(*o)) : Value::array();
+    }
+    return windows;
+}
+
+Value CameraState() {
+    Platform::Camera* camera = Platform::Camera::Main();
+    if (!camera) return nullptr;
+    return Value{{"position", Point(camera->GetTransform().Position().XY())},
+                 {"size", DriverDump::Tidy(camera->orthographicSize)}};
+}
+
+// The key-value store of the save in memory; null before a save manager exists (the dump
+// never creates one).
+Value Store() {
+    auto* saves = VeskSaveSystem::SaveManager::Existing();
+    if (!saves) return nullptr;
+    auto& prefs = saves->Data().LikePlayerPrefs();
+    Value floats = Value::object();
+    for (const auto& [key, value] : prefs.floatData) floats[key] = DriverDump::Tidy(value);
+    return Value{{"stringData", prefs.stringData},
+                 {"intData", prefs.intData},
+                 {"floatData", std::move(floats)},
+                 {"boolData", prefs.boolData}};
+}
+
+}  // namespace
+
+Value DriverDump::Build(Platform::Engine& engine) {
+    Value state = Value::object();
+    state["frame"] = engine.Time().frameCount;
+    state["time"] = engine.Time().time;
+    state["inMenu"] = StateDump::Produce("inMenu", nullptr);
+    state["gameRunning"] = StateDump::Produce("gameRunning", nullptr);
+    state["level"] = StateDump::Produce("level", nullptr);
+    state["episode"] = StateDump::Produce("episode", nullptr);
+    state["objects"] = WithScreenPoints(StateDump::Produce("objects", Value::array()));
+    state["windows"] = WithButtons(StateDump::Produce("windows", Value::array()));
+    state["camera"] = CameraState();
+    state["items"] = StateDump::Produce("items", nullptr);
+    state["store"] = Store();
+    state["syncState"] = StateDump::Produce("syncState", nullptr);
+    return state;
+}
+
+}  // namespace Quillmere::App
