@@ -1,0 +1,42 @@
+#pragma once
+// A hidden object drawn in the scene by a sprite renderer. The renderer is on only while the
+// object is Available. When the game's fade is switched on (HOAlphaAppearSpeed > 0), an object
+// that is shown more than 3 seconds into the episode (by the cluster system) fades in along
+// HOAlphaAppearCurve, and tools may target it only once it is more than half visible.
+#include "game/episodes/HiddenObjectBehaviour.h"
+#include "platform/engine/Routine.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace Quillmere {
+
+class SpriteHiddenObject : public HiddenObjectBehaviour {
+public:
+    QM_TYPE(SpriteHiddenObject)
+
+    Platform::Ref<Platform::SpriteRenderer> SpriteRenderer;
+
+    SpritePtr GetSprite() const override;
+    void OnStateChanged(States state) override;
+    // The base rule; and unless it waits for a spawner, more than half of its full opacity.
+    bool IsActive() const override;
+    // The object's place as seen through the UI camera: its position in the scene camera's
+    // space scaled by (UI camera size / scene camera size), with that factor times its x scale.
+    TransformDataForDummy GetTransformDataForDummy() const override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Describe(Platform::FieldVisitor& f) override;
+
+    // The picture's full opacity, captured on the first enable (-1 until then).
+    float EndAlpha() const { return _endAlpha; }
+    bool IsFading() const { return cor.IsRunning(); }
+
+protected:
+    float _endAlpha = -1;
+    Platform::RoutineHandle cor;
+
+private:
+    Platform::Routine FadeIn();
+};
+
+}  // namespace Quillmere
