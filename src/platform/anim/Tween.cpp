@@ -5,6 +5,8 @@
 #include "platform/anim/TweenManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 
 namespace Platform {
 
@@ -157,6 +159,24 @@ Tween Tween::Fade(std::function<Color()> get, std::function<void(Color)> set, fl
         set(c);
     };
     return TweenManager::Get().Add(std::move(d));
+}
+
+// The component's life token guards these pointers: a destroyed target ends the tween first.
+Tween Tween::FillAmount(Image& image, float target, float duration) {
+    Image* i = &image;
+    return FillAmount([i] { return i->fillAmount; }, [i](float v) { i->fillAmount = v; }, target, duration, i);
+}
+Tween Tween::ColorTo(Graphic& graphic, Color target, float duration) {
+    Graphic* g = &graphic;
+    return To([g] { return g->color; }, [g](Color c) { g->color = c; }, target, duration, g);
+}
+Tween Tween::Fade(Graphic& graphic, float alpha, float duration) {
+    Graphic* g = &graphic;
+    return Fade([g] { return g->color; }, [g](Color c) { g->color = c; }, alpha, duration, g);
+}
+Tween Tween::Fade(CanvasGroup& group, float alpha, float duration) {
+    CanvasGroup* c = &group;
+    return To([c] { return c->alpha; }, [c](float v) { c->alpha = v; }, alpha, duration, c);
 }
 
 Tween Tween::Wait(float duration, const EngineObject* owner) {

@@ -24,6 +24,9 @@ namespace Platform {
 class EngineObject;
 class Transform;
 class RectTransform;
+class Image;
+class Graphic;
+class CanvasGroup;
 
 enum class LoopType { Restart, Yoyo };
 
@@ -85,6 +88,11 @@ public:
     // Only the alpha of a colour; the other channels stay as they are while it runs.
     static Tween Fade(std::function<Color()> get, std::function<void(Color)> set, float alpha, float duration,
                       const EngineObject* owner = nullptr);
+    // User-interface shorthands: an image's fill, a graphic's colour or alpha, a group's alpha.
+    static Tween FillAmount(Image& image, float target, float duration);
+    static Tween ColorTo(Graphic& graphic, Color target, float duration);
+    static Tween Fade(Graphic& graphic, float alpha, float duration);
+    static Tween Fade(CanvasGroup& group, float alpha, float duration);
     // Nothing but time: a delay with an OnComplete, or a driver for OnUpdate.
     static Tween Wait(float duration, const EngineObject* owner = nullptr);
 

@@ -7,6 +7,8 @@
 
 #include "platform/anim/Tween.h"
 #include "platform/anim/TweenManager.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "support/TestWorld.h"
 
 using namespace Platform;
@@ -73,6 +75,34 @@ std::vector<KindCase> Kinds() {
              return Tween::FillAmount([] { return fill; }, [](float v) { fill = v; }, 1, 1, &o);
          },
          [](SceneObject&) { return fill * 10; }},
+        {"Image fill",
+         [](SceneObject& o) {
+             auto* image = o.AddComponent<Image>();
+             image->fillAmount = 0;
+             return Tween::FillAmount(*image, 1, 1);
+         },
+         [](SceneObject& o) { return o.GetComponent<Image>()->fillAmount * 10; }},
+        {"Graphic colour",
+         [](SceneObject& o) {
+             auto* image = o.AddComponent<Image>();
+             image->color = Color{0, 0, 0, 1};
+             return Tween::ColorTo(*image, Color{0, 1, 0, 1}, 1);
+         },
+         [](SceneObject& o) { return o.GetComponent<Image>()->color.g * 10; }},
+        {"Graphic fade",
+         [](SceneObject& o) {
+             auto* image = o.AddComponent<Image>();
+             image->color = Color{1, 0.5f, 0, 0};
+             return Tween::Fade(*image, 1, 1);
+         },
+         [](SceneObject& o) { return o.GetComponent<Image>()->color.a * 10; }},
+        {"Group fade",
+         [](SceneObject& o) {
+             auto* group = o.AddComponent<CanvasGroup>();
+             group->alpha = 0;
+             return Tween::Fade(*group, 1, 1);
+         },
+         [](SceneObject& o) { return o.GetComponent<CanvasGroup>()->alpha * 10; }},
         {"To colour",
          [](SceneObject& o) {
              tint = {0, 0, 0, 0};
@@ -216,6 +246,18 @@ TEST_F(TweenTest, DestroyedTargetEndsTheTweenQuietly) {
     EXPECT_EQ(completed, 0);
     EXPECT_FALSE(u.IsActive());
     EXPECT_EQ(TweenManager::Get().ActiveCount(), 0u);
+}
+
+TEST_F(TweenTest, DestroyedComponentTargetEndsItsTween) {
+    auto* image = obj->AddComponent<Image>();
+    image->fillAmount = 0;
+    int completed = 0;
+    Tween t = Tween::FillAmount(*image, 1, 1).OnComplete([&] { ++completed; });
+    world.Step(2);
+    DestroyImmediate(image);
+    world.Step(20);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(completed, 0);
 }
 
 TEST_F(TweenTest, TimeScaleZeroFreezesScaledTweensOnly) {
