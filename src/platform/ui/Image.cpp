@@ -33,7 +33,7 @@ void Image::Describe(FieldVisitor& f) {
         sprite = spriteName.empty() ? nullptr : Assets::Get().FindResource<Sprite>(spriteName);
         if (!sprite && !spriteName.empty()) f.Context().Warning("no sprite named \"" + spriteName + "\"");
     }
-    f("type", type);
+    f("imageType", type);  // "type" names the component class in documents
     f("preserveAspect", preserveAspect);
     f("fillMethod", fillMethod);
     f("fillOrigin", fillOrigin);

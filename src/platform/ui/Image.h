@@ -5,7 +5,7 @@
 // horizontally, vertically, or as a radial sweep around the centre (progress rings, timers).
 //
 // fillOrigin per method: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
-// Radial360 0 bottom, 1 right, 2 top, 3 left.
+// Radial360 0 bottom, 1 right, 2 top, 3 left. Documents write the type as "imageType".
 #include <memory>
 #include <vector>
 
