@@ -68,7 +68,8 @@ Platform::Routine AssetBundlesManager::GetAssetBundle(std::string assetName, Bun
     auto it = loadedAssetBundles.find(assetName);
     if (it == loadedAssetBundles.end() || !it->second || !it->second->Exists()) {
         auto delivered = std::make_shared<std::shared_ptr<ContentPack>>();
-        co_await LoadAssetBundle(assetName, [delivered](std::shared_ptr<ContentPack> pack) { *delivered = std::move(pack); });
+        BundleEvent receive = [delivered](std::shared_ptr<ContentPack> pack) { *delivered = std::move(pack); };
+        co_await LoadAssetBundle(assetName, receive);
         if (*delivered) loadedAssetBundles[assetName] = *delivered;
         else loadedAssetBundles.erase(assetName);  // nothing is kept for a failed load: the next request tries again
     }
@@ -78,7 +79,8 @@ Platform::Routine AssetBundlesManager::GetAssetBundle(std::string assetName, Bun
 
 Platform::Routine AssetBundlesManager::LoadAssetBundle(std::string assetName, BundleEvent bundleEvent) {
     auto delivered = std::make_shared<std::shared_ptr<ContentPack>>();
-    co_await Loader().Load(assetName, [delivered](std::shared_ptr<ContentPack> pack) { *delivered = std::move(pack); });
+    BundleEvent receive = [delivered](std::shared_ptr<ContentPack> pack) { *delivered = std::move(pack); };
+    co_await Loader().Load(assetName, receive);
     if (*delivered) Log::Info("Loaded new Asset bundle with name: " + (*delivered)->Name());
     else Log::Error("Asset bundle with name: " + assetName + " was not loaded! ");
     if (bundleEvent) bundleEvent(*delivered);

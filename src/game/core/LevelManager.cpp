@@ -165,8 +165,9 @@ Platform::Routine LevelManager::LoadSceneRoutine(LevelSO* level, std::shared_ptr
     co_await UnloadRoutine(0);
     // 3.
     auto delivered = std::make_shared<std::shared_ptr<ContentPack>>();
-    co_await AssetBundlesManager::RequestAssetBundle(
-        level->Scene, [delivered](std::shared_ptr<ContentPack> pack) { *delivered = std::move(pack); });
+    AssetBundlesManager::BundleEvent receive = [delivered](std::shared_ptr<ContentPack> pack) { *delivered = std::move(pack); };
+    Platform::RoutineHandle request = AssetBundlesManager::RequestAssetBundle(level->Scene, receive);
+    co_await request;
     std::shared_ptr<ContentPack> pack = *delivered;
     // 4.
     if (!pack || pack->FirstScene().empty()) {

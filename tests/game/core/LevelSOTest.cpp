@@ -114,15 +114,13 @@ TEST_F(Levels, FirstLevelIsAlwaysOpen) {
 
 TEST_F(Levels, AvailabilityWalksTheWholeChain) {
     Chain();
-    // C's own predecessor is far enough, but B itself is not open yet.
     b->SetCurrentEpisode(2);
     a->SetCurrentEpisode(1);
     EXPECT_GE(c->availableValue(), 0.9999f);
-    EXPECT_FALSE(b->isAvailable());
-    EXPECT_FALSE(c->isAvailableInStack());
-    EXPECT_TRUE(b->isAvailable() == false && b->CurrentEpisode() > 0 ? true : true);
-    EXPECT_TRUE(c->isAvailable() == false || c->CurrentEpisode() > 0);
-    a->SetCurrentEpisode(2);
+    EXPECT_TRUE(b->isAvailable());          // its own progress keeps B open
+    EXPECT_FALSE(b->isAvailableInStack());  // but the walk stops there: A has won 1 of 3
+    EXPECT_FALSE(c->isAvailable());
+    a->SetCurrentEpisode(3);
     EXPECT_TRUE(c->isAvailableInStack());
     EXPECT_TRUE(c->isAvailable());
 }
@@ -155,17 +153,20 @@ TEST_F(Levels, VisualValuesCountShownEpisodes) {
 }
 
 TEST_F(Levels, UnAvailableReasonNamesTheBlockingLevel) {
-    Platform::Localization::Current().Clear();
-    Platform::Localization::Current().LoadSheetText("Key,English\nMenu.Home.UAR_EP,Win {0} episodes of {1}\n", "test");
+    auto& texts = Platform::Localization::Current();
+    texts.Clear();
+    texts.LoadSheetText("Key,English\nMenu.Home.UAR_EP,Win {0} episodes of {1}\n", "test");
     Chain();
     a->EpisodeVisualOffset = 1;
     a->OverrideLevelName = "Moon";
-    EXPECT_EQ(c->UnAvailableReason(), "Win 4 episodes of Moon");  // B is blocked by A first: 3 + 1
+    EXPECT_EQ(c->UnAvailableReason(), "Win 2 episodes of B");  // C itself is the first below 1
+    b->SetCurrentEpisode(2);
+    EXPECT_FALSE(c->isAvailable());
+    EXPECT_EQ(c->UnAvailableReason(), "Win 4 episodes of Moon");  // then B: 3 + A's offset 1
     a->SetCurrentEpisode(3);
-    EXPECT_TRUE(b->isAvailable());
-    EXPECT_EQ(b->UnAvailableReason(), "");
-    EXPECT_EQ(c->UnAvailableReason(), "Win 2 episodes of B");
-    Platform::Localization::Current().Clear();
+    EXPECT_TRUE(c->isAvailable());
+    EXPECT_EQ(c->UnAvailableReason(), "");
+    texts.Clear();
 }
 
 TEST_F(Levels, RewardsComeFromTheLevelThenTheGameListThenNothing) {
