@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "app/driver/GameDump.h"
 #include "app/driver/ObjectLocator.h"
 #include "game/persistence/LikePlayerPrefsData.h"
 #include "game/persistence/SaveManager.h"
@@ -30,6 +31,11 @@ std::vector<std::string> DriverDump::PressableButtons(const SceneObject& root) {
 }
 
 namespace {
+
+// A section a game module registered, else what the driver reads from the game itself.
+Value Section(const char* name, Value (*read)()) {
+    return StateDump::Has(name) ? StateDump::Produce(name, nullptr) : read();
+}
 
 Value Point(Platform::Vec2 p) { return Value::array({DriverDump::Tidy(p.x), DriverDump::Tidy(p.y)}); }
 
@@ -85,11 +91,11 @@ Value DriverDump::Build(Platform::Engine& engine) {
     Value state = Value::object();
     state["frame"] = engine.Time().frameCount;
     state["time"] = engine.Time().time;
-    state["inMenu"] = StateDump::Produce("inMenu", nullptr);
-    state["gameRunning"] = StateDump::Produce("gameRunning", nullptr);
-    state["level"] = StateDump::Produce("level", nullptr);
-    state["episode"] = StateDump::Produce("episode", nullptr);
-    state["objects"] = WithScreenPoints(StateDump::Produce("objects", Value::array()));
+    state["inMenu"] = Section("inMenu", GameDump::InMenu);
+    state["gameRunning"] = Section("gameRunning", GameDump::GameRunning);
+    state["level"] = Section("level", GameDump::Level);
+    state["episode"] = Section("episode", GameDump::Episode);
+    state["objects"] = WithScreenPoints(Section("objects", GameDump::Objects));
     state["windows"] = WithButtons(StateDump::Produce("windows", Value::array()));
     state["camera"] = CameraState();
     state["items"] = StateDump::Produce("items", nullptr);

@@ -1,8 +1,9 @@
 #pragma once
 // The state the automation driver reports for "dump", read from the real objects at the moment
-// of the call: frame and time, the camera, the key-value store, and the sections that game
-// modules provide through StateDump ("inMenu", "gameRunning", "level", "episode", "objects",
-// "windows", "items", "syncState"). A section nobody provides yet is null (lists: empty).
+// of the call: frame and time, the camera, the key-value store, the level manager's state and
+// the current episode (GameDump), and the sections that game modules provide through StateDump
+// ("windows", "items", "syncState"; a registered section also replaces what GameDump reads).
+// A section nobody provides yet is null (lists: empty).
 // The driver adds what only it knows: each hidden object's "screen" point (null when off
 // screen) and each window's "buttons" (paths of its buttons that can be pressed now).
 #include <string>

@@ -6,6 +6,9 @@
 #include <sstream>
 
 #include "app/driver/DriverScene.h"
+#include "game/core/LevelManager.h"
+#include "game/persistence/LikePlayerPrefsData.h"
+#include "game/persistence/SaveManager.h"
 #include "platform/engine/Log.h"
 #include "platform/services/DevConsole.h"
 #include "platform/services/StateDump.h"
@@ -163,6 +166,28 @@ TEST(ScriptDriverTest, DumpReportsTheRealObjects) {
     // The dump reads the objects as they are now.
     scene.world.engine().ActiveScene().Find("Canvas/Play")->SetActive(false);
     EXPECT_EQ(scene.Do(R"({"do":"dump"})")["windows"][0]["buttons"], json::array());
+}
+
+TEST(ScriptDriverTest, DumpReadsTheLevelManagerAndTheKeyValueStore) {
+    DriverScene scene;
+    EXPECT_TRUE(scene.Do(R"({"do":"dump"})")["store"].is_null());  // the dump never creates a save manager
+    EXPECT_EQ(VeskSaveSystem::SaveManager::Existing(), nullptr);
+
+    Platform::SceneObject::Create("Managers")->AddComponent<Quillmere::LevelManager>();
+    auto& prefs = VeskSaveSystem::SaveManager::LikePlayerPrefs();
+    prefs.SetInt("Coins", 5);
+    prefs.SetFloat("Volume", 0.1f);
+    prefs.SetBool("Music", true);
+    prefs.SetString("Name", "Ada");
+    scene.Do(R"({"do":"frames","n":1})");
+    json dump = scene.Do(R"({"do":"dump"})");
+    EXPECT_EQ(dump["inMenu"], true);
+    EXPECT_EQ(dump["gameRunning"], false);
+    EXPECT_TRUE(dump["level"].is_null());
+    EXPECT_TRUE(dump["episode"].is_null());
+    EXPECT_EQ(dump["objects"], json::array());
+    EXPECT_EQ(dump["store"], json::parse(R"({"stringData":{"Name":"Ada"},"intData":{"Coins":5},
+                                             "floatData":{"Volume":0.1},"boolData":{"Music":true}})"));
 }
 
 TEST(ScriptDriverTest, ConsoleAnswersWithItsLogLines) {
