@@ -6,6 +6,7 @@
 #include "platform/assets/Field.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Screen.h"
 
 QM_ENUM_NAMES(Platform::Canvas::ScaleMode, {Platform::Canvas::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
               {Platform::Canvas::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"});
@@ -14,7 +15,8 @@ namespace Platform {
 QM_REGISTER_COMPONENT(Canvas);
 
 namespace {
-Vec2 screenSize{1080, 1920};
+// The screen size the canvases were last laid out for.
+Vec2 appliedScreen{0, 0};
 
 Canvas* ParentCanvas(const SceneObject& o) {
     for (SceneObject* p = o.Parent(); p; p = p->Parent())
@@ -54,7 +56,7 @@ void Canvas::Describe(FieldVisitor& f) {
 }
 
 void Canvas::OnEnable() {
-    if (!ParentCanvas(Object())) ApplyScreenSize(screenSize);
+    if (!ParentCanvas(Object())) ApplyScreenSize(Screen::Size());
 }
 
 bool Canvas::IsRootCanvas() const { return overrideSorting || !ParentCanvas(Object()); }
@@ -93,16 +95,21 @@ void Canvas::ApplyScreenSize(Vec2 screen) {
 }
 
 void Canvas::SetScreenSize(Vec2 pixels) {
-    if (pixels.x > 0 && pixels.y > 0) screenSize = pixels;
+    if (pixels.x > 0 && pixels.y > 0) Screen::SetSize(static_cast<int>(std::lround(pixels.x)), static_cast<int>(std::lround(pixels.y)));
     RefreshAll();
 }
 
-Vec2 Canvas::ScreenSize() { return screenSize; }
+Vec2 Canvas::ScreenSize() { return Screen::Size(); }
 
 void Canvas::RefreshAll() {
+    appliedScreen = Screen::Size();
     if (!Engine::Current()) return;
     for (Canvas* c : FindObjectsOfType<Canvas>())
-        if (c->Enabled()) c->ApplyScreenSize(screenSize);
+        if (c->Enabled()) c->ApplyScreenSize(appliedScreen);
+}
+
+void Canvas::SyncScreenSize() {
+    if (Screen::Size() != appliedScreen) RefreshAll();
 }
 
 std::vector<Canvas*> Canvas::SortedRootCanvases() {

@@ -44,9 +44,12 @@ public:
     // Sizes and places the root rectangle for a screen of this size in pixels.
     void ApplyScreenSize(Vec2 screenSize);
 
-    // The screen every canvas is laid out for (the render layer keeps it current).
+    // The screen every canvas is laid out for: Screen's size. SetScreenSize changes Screen and
+    // lays the canvases out at once; a size change made elsewhere is picked up by
+    // SyncScreenSize, which the event system and the canvas drawing call every frame.
     static void SetScreenSize(Vec2 pixels);
     static Vec2 ScreenSize();
+    static void SyncScreenSize();
     // Applies the current screen size to every active canvas.
     static void RefreshAll();
     // Active canvases that draw on their own, in drawing order (lowest sort order first;

@@ -17,6 +17,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }  // namespace
 
 void AppendCanvases(DrawList& list) {
+    Canvas::SyncScreenSize();
     float screenHeight = Canvas::ScreenSize().y;
     for (Canvas* canvas : Canvas::SortedRootCanvases()) {
         UIDrawContext ctx{list, 1, screenHeight};

@@ -88,6 +88,7 @@ bool EventSystem::IsPointerDown(int pointerId) const {
 }
 
 void EventSystem::Update() {
+    Canvas::SyncScreenSize();
     for (const InputEvent& e : Input::FrameEvents()) ProcessEvent(e);
 }
 
