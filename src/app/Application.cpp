@@ -1,68 +1,243 @@
 #include "app/Application.h"
 
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <string_view>
+#include <fstream>
+#include <iostream>
+#include <thread>
 
-#include "platform/engine/Engine.h"
+#include "app/ConsoleReader.h"
+#include "app/driver/ScriptDriver.h"
+#include "backends/headless/HeadlessBackend.h"
+#include "backends/sdl/SdlAudio.h"
+#include "backends/sdl/SdlOffscreenBackend.h"
+#include "backends/sdl/SdlText.h"
+#include "backends/sdl/SdlWindow.h"
+#include "platform/assets/Assets.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Log.h"
+#include "platform/render/Screen.h"
+#include "platform/services/DevConsole.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/text/Localization.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasDrawing.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
 
 namespace Quillmere::App {
+using Platform::Log;
+
 namespace {
-const char* HelpText =
-    "Usage: quillmere [options]\n"
-    "  --help               show this text\n"
-    "  --headless           run without a window, at a fixed frame step\n"
-    "  --frames N           run N frames, then exit\n"
-    "  --seconds S          run S seconds of game time, then exit\n"
-    "  --dt SECONDS         frame step of headless runs (default 1/60)\n"
-    "  --seed N             seed of the random source\n"
-    "  --data-dir DIR       persistent data directory (default $XDG_DATA_HOME/quillmere)\n"
-    "  --content DIR        built-in content folder (default: the content/ of the build)\n"
-    "  --script FILE        run the automation driver on FILE (- for standard input)   [not yet working]\n"
-    "  --screenshot FILE    write the last frame to a PNG file                          [not yet working]\n"
-    "  --console            read developer console commands from standard input        [not yet working]\n"
-    "  --lang NAME          language of the texts                                       [not yet working]\n"
-    "  --size WxH           screen size of headless runs (default 540x960)              [not yet working]\n";
+// Overlay orders: canvases over the world, the developer console line over everything.
+constexpr int CanvasPassOrder = 100;
+constexpr int ConsolePassOrder = 10000;
+// A long stall (a breakpoint, a dragged window) must not become one huge game step.
+constexpr double MaxWindowStep = 0.1;
 }  // namespace
 
-int Run(int argc, char** argv) {
-    bool headless = false;
-    long long frames = -1;
-    double seconds = -1;
-    double dt = 1.0 / 60.0;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        auto next = [&]() -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "quillmere: %s needs a value\n", argv[i]);
-                std::exit(2);
-            }
-            return argv[++i];
+Application::Application() = default;
+
+Application::~Application() {
+    canvasPass.Reset();
+    consolePass.Reset();
+    if (engine) Platform::Assets::Get().Clear();  // resources die before their renderer's textures
+    eventSystem.reset();
+    renderer.reset();
+    input.reset();
+    window.reset();
+    engine.reset();
+    Platform::Audio::SetBackend(nullptr);
+}
+
+bool Application::Init(const AppOptions& o) {
+    options = o;
+    engine = std::make_unique<Platform::Engine>();
+    if (options.hasSeed) engine->GetRandom().Seed(options.seed);
+    if (options.headless) MakeDeterministic(*engine, options.seed);
+
+    Platform::DataDirectory::SetCurrent(Platform::DataDirectory::Resolve(options.dataDir));
+    const auto& data = Platform::DataDirectory::Current();
+    if (data.EnsureExists()) Platform::PreferenceStore::OpenCurrent(data.Root() / Platform::PreferenceStore::FileName);
+
+    input = std::make_unique<Platform::Input>();
+    input->AddSource(&injected);
+    eventSystem = std::make_unique<Platform::EventSystem>();
+    renderer = std::make_unique<Platform::Renderer>();
+    canvasPass = Platform::Renderer::AddOverlayPass(CanvasPassOrder, [](Platform::DrawList& l) { Platform::AppendCanvases(l); });
+    Platform::Text::SetMeasurer({[](std::string_view line, float size, const std::string& font) {
+                                     return Backends::SdlText::MeasureLine(line, size, font);
+                                 },
+                                 [](float size, const std::string& font) { return Backends::SdlText::LineHeight(size, font); }});
+
+    if (options.headless) {
+        Platform::Screen::SetSize(options.width, options.height);
+        headless = std::make_unique<Backends::HeadlessBackend>();
+        renderer->SetBackend(headless.get());
+        Platform::Audio::UseNullBackend();
+    } else {
+        window = std::make_unique<Backends::SdlWindow>();
+        if (!window->Open("Quillmere", options.width, options.height, *engine)) return false;
+        renderer->SetBackend(window.get());
+        input->AddSource(window->Input());
+        window->Input()->onConsoleSubmit = [this](const std::string& line) {
+            auto result = Platform::DevConsole::Current().Execute(line);
+            std::string last = result.Output;
+            while (!last.empty() && last.back() == '\n') last.pop_back();
+            if (auto nl = last.rfind('\n'); nl != std::string::npos) last = last.substr(nl + 1);
+            window->Input()->SetConsoleOutput(last.empty() ? (result.Ok ? "ok" : "failed") : last);
         };
-        if (a == "--help" || a == "-h") {
-            std::fputs(HelpText, stdout);
-            return 0;
-        } else if (a == "--headless") {
-            headless = true;
-        } else if (a == "--frames") {
-            frames = std::atoll(next());
-        } else if (a == "--seconds") {
-            seconds = std::atof(next());
-        } else if (a == "--dt") {
-            dt = std::atof(next());
+        consolePass = Platform::Renderer::AddOverlayPass(ConsolePassOrder, [this](Platform::DrawList& l) {
+            Backends::SdlInput* in = window ? window->Input() : nullptr;
+            if (!in || !in->ConsoleOpen()) return;
+            float w = static_cast<float>(Platform::Screen::Width());
+            float h = 22 * Platform::Screen::PixelScale();
+            Platform::Vec2 c[4] = {{0, 0}, {w, 0}, {w, h * 2}, {0, h * 2}};
+            l.Quad(nullptr, c, Platform::Color{0, 0, 0, 0.8f});
+            l.Text({{"> " + in->ConsoleText() + "_", Platform::Color::White()}}, {6, 0, w - 12, h}, h * 0.7f,
+                   Platform::TextAlign::MiddleLeft, false);
+            l.Text({{in->ConsoleLastOutput(), Platform::Color{0.7f, 0.9f, 0.7f, 1}}}, {6, h, w - 12, h}, h * 0.6f,
+                   Platform::TextAlign::MiddleLeft, false);
+        });
+        Platform::Audio::SetBackend(Platform::CreateDesktopAudio());
+    }
+    lastScreen = Platform::Screen::Size();
+    Platform::Canvas::SetScreenSize(lastScreen);
+
+    if (options.console) consoleReader = std::make_unique<ConsoleReader>();
+
+    std::filesystem::path dir = options.contentDir;
+    if (dir.empty()) {
+        std::error_code ec;
+        dir = ContentLoader::DefaultContentDir(std::filesystem::read_symlink("/proc/self/exe", ec));
+    }
+    bool contentOk = ContentLoader::Load(dir, content);
+    if (!options.lang.empty() && !Platform::Localization::Current().SetLanguage(options.lang))
+        Log::Warning("Language \"" + options.lang + "\" is not in the text sheets");
+    if (!contentOk) Log::Warning("Some content documents did not load; playing on with the rest");
+    return LoadStartScene();
+}
+
+bool Application::LoadStartScene() {
+    if (!Platform::Assets::Get().FindScene(content.startScene)) {
+        Log::Error("Start scene \"" + content.startScene + "\" is not in the content");
+        return false;
+    }
+    auto op = Platform::Assets::Get().LoadScene(content.startScene);
+    (void)op;  // built at the end of the first frame
+    return true;
+}
+
+void Application::HandleWindowRequests() {
+    if (!window || !window->Input()->TakeScreenshotRequest()) return;
+    auto path = Platform::DataDirectory::Current().FilePath("screenshot-" + std::to_string(engine->Time().frameCount) + ".png");
+    if (path) Screenshot(path->string());
+}
+
+void Application::RunConsoleLines() {
+    if (!consoleReader) return;
+    for (auto& line : consoleReader->Take()) {
+        if (line.empty()) continue;
+        auto result = Platform::DevConsole::Current().Execute(line);
+        std::fputs(result.Output.c_str(), stdout);
+        if (!result.Output.empty() && result.Output.back() != '\n') std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+}
+
+void Application::Frame(double dt) {
+    if (window) window->PumpEvents();
+    if (Platform::Screen::Size() != lastScreen) {
+        lastScreen = Platform::Screen::Size();
+        Platform::Canvas::SetScreenSize(lastScreen);
+    }
+    RunConsoleLines();
+    engine->Tick(dt);
+    HandleWindowRequests();
+}
+
+bool Application::Screenshot(const std::string& path, std::string* error) {
+    bool ok = false;
+    if (window) {
+        ok = window->SaveScreenshot(path);
+    } else {
+        // Headless frames are not rasterised; the last frame's list is drawn now, in software.
+        Platform::Vec2 size = Platform::Screen::Size();
+        if (!offscreen) offscreen = std::make_unique<Backends::SdlOffscreenBackend>(static_cast<int>(size.x), static_cast<int>(size.y));
+        offscreen->Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        offscreen->Draw(renderer->LastFrame(), renderer->ClearColor());
+        ok = offscreen->SaveScreenshot(path);
+    }
+    if (!ok && error) *error = "the screenshot " + path + " could not be written (see the log)";
+    return ok;
+}
+
+DriverHost Application::MakeDriverHost() {
+    DriverHost host;
+    host.engine = engine.get();
+    host.input = &injected;
+    host.frameStep = options.dt;
+    host.frame = [this](double dt) { Frame(dt); };
+    host.screenshot = [this](const std::string& path, std::string& error) { return Screenshot(path, &error); };
+    return host;
+}
+
+int Application::Run() {
+    int code = 0;
+    long long limit = options.FrameLimit();
+    if (!options.script.empty()) {
+        DriverHost host = MakeDriverHost();
+        if (options.script == "-") {
+            code = RunScript(host, std::cin, std::cout);
         } else {
-            std::fprintf(stderr, "quillmere: unknown option %s (see --help)\n", argv[i]);
-            return 2;
+            std::ifstream in(options.script);
+            if (!in) {
+                Log::Error("Script " + options.script + " could not be opened");
+                return 1;
+            }
+            code = RunScript(host, in, std::cout);
+        }
+    } else if (options.headless) {
+        // Without a limit a headless run is one frame, or as long as console lines come.
+        if (limit < 0 && !options.console) limit = 1;
+        for (long long f = 0; (limit < 0 || f < limit) && !engine->QuitRequested(); ++f) {
+            Frame(options.dt);
+            if (limit < 0 && consoleReader && consoleReader->Ended()) break;
+        }
+    } else {
+        using Clock = std::chrono::steady_clock;
+        auto previous = Clock::now();
+        for (long long f = 0; (limit < 0 || f < limit) && !engine->QuitRequested(); ++f) {
+            auto start = Clock::now();
+            double dt = std::min(std::chrono::duration<double>(start - previous).count(), MaxWindowStep);
+            if (f == 0) dt = 1.0 / std::max(1, engine->targetFrameRate);
+            previous = start;
+            Frame(dt);
+            // Vsync usually paces the loop; without it, sleep the rest of the frame.
+            int rate = engine->targetFrameRate > 0 ? engine->targetFrameRate : 60;
+            auto frameEnd = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+            if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
         }
     }
-    (void)headless;
-    Platform::Engine engine;
-    if (seconds >= 0 && frames < 0) frames = static_cast<long long>(seconds / dt + 0.5);
-    if (frames < 0) frames = 1;
-    for (long long f = 0; f < frames; ++f) engine.Tick(dt);
-    return 0;
+    if (!options.screenshot.empty() && !Screenshot(options.screenshot)) code = code ? code : 1;
+    return code;
+}
+
+int Run(int argc, char** argv) {
+    AppOptions options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "quillmere: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(HelpText(), stdout);
+        return 0;
+    }
+    Application app;
+    if (!app.Init(options)) return 1;
+    return app.Run();
 }
 
 }  // namespace Quillmere::App

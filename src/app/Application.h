@@ -1,5 +1,80 @@
 #pragma once
-// The executable's entry: parses the command line and runs the game headless or in a window.
-namespace Quillmere::App {
-int Run(int argc, char** argv);
+// The running game as one object, so main(), tests and the automation driver share it:
+//   Init(options)  sets up the engine, data folder, input, rendering (window, or headless with
+//                  an offscreen renderer for screenshots), audio, the UI, and loads the content
+//                  and its start scene;
+//   Frame(dt)      runs one whole frame: window events, engine tick, drawing;
+//   Screenshot()   writes the last frame to a PNG;
+//   Run()          the frame loop (variable capped step at the target frame rate in a window,
+//                  the fixed --dt step headless) until the frame limit, quit or the window closes.
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/ContentLoader.h"
+#include "app/driver/DriverHost.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Event.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+
+namespace Backends {
+class HeadlessBackend;
+class SdlOffscreenBackend;
+class SdlWindow;
+}  // namespace Backends
+namespace Platform {
+class EventSystem;
 }
+
+namespace Quillmere::App {
+
+class ConsoleReader;
+
+class Application {
+public:
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // False (logged) when the window cannot open or the content or start scene cannot load.
+    bool Init(const AppOptions& options);
+    void Frame(double dt);
+    bool Screenshot(const std::string& path, std::string* error = nullptr);
+    // Runs frames until done; returns the process exit code.
+    int Run();
+
+    Platform::Engine& Engine() { return *engine; }
+    Platform::InjectedInput& Injected() { return injected; }
+    Platform::Renderer& Renderer() { return *renderer; }
+    const AppOptions& Options() const { return options; }
+    bool Windowed() const { return window != nullptr; }
+    // What the automation driver needs to play this application.
+    DriverHost MakeDriverHost();
+
+private:
+    bool LoadStartScene();
+    void HandleWindowRequests();
+    void RunConsoleLines();
+
+    AppOptions options;
+    ContentInfo content;
+    std::unique_ptr<Platform::Engine> engine;
+    std::unique_ptr<Platform::Input> input;
+    std::unique_ptr<Platform::Renderer> renderer;
+    std::unique_ptr<Platform::EventSystem> eventSystem;
+    Platform::InjectedInput injected;
+    std::unique_ptr<Backends::SdlWindow> window;
+    std::unique_ptr<Backends::HeadlessBackend> headless;
+    std::unique_ptr<Backends::SdlOffscreenBackend> offscreen;  // headless screenshots, made on demand
+    std::unique_ptr<ConsoleReader> consoleReader;
+    Platform::Subscription canvasPass;
+    Platform::Subscription consolePass;
+    Platform::Vec2 lastScreen;
+};
+
+// main(): parses the command line and runs the application.
+int Run(int argc, char** argv);
+
+}  // namespace Quillmere::App

@@ -55,24 +55,52 @@ SdlText::~SdlText() {
 void SdlText::RegisterFont(const std::string& name, const std::string& path) { FontPaths()[name] = path; }
 void SdlText::SetDefaultFontPath(const std::string& path) { DefaultPath() = path; }
 
-TTF_Font* SdlText::Font(const std::string& name, int size) {
-    auto key = std::make_pair(name, size);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+TTF_Font* SdlText::OpenFont(const std::string& name, int size, bool& reported) {
     std::string path = DefaultPath();
     if (!name.empty()) {
         auto p = FontPaths().find(name);
         if (p != FontPaths().end()) path = p->second;
-        else Log::Warning("Text: no font named \"" + name + "\"; the default font is used");
+        else if (!reported) Log::Warning("Text: no font named \"" + name + "\"; the default font is used");
     }
     TTF_Font* font = TTF_OpenFont(path.c_str(), size);
     if (!font && path != DefaultPath()) font = TTF_OpenFont(DefaultPath().c_str(), size);
-    if (!font && !reportedNoFont) {
-        reportedNoFont = true;
+    if (!font && !reported)
         Log::Error("Text: font " + path + " could not be opened (" + TTF_GetError() +
                    "); install fonts-dejavu-core. Texts are not drawn.");
-    }
-    fonts[key] = font;
+    reported = true;
     return font;
+}
+
+TTF_Font* SdlText::Font(const std::string& name, int size) {
+    auto key = std::make_pair(name, size);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    return fonts[key] = OpenFont(name, size, reportedNoFont);
+}
+
+namespace {
+// Fonts for measuring, shared by every caller; they live as long as the process.
+TTF_Font* MeasureFont(const std::string& name, float size) {
+    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    static bool reported = false;
+    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    int px = std::max(1, static_cast<int>(std::lround(size)));
+    auto key = std::make_pair(name, px);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    return fonts[key] = SdlText::OpenFont(name, px, reported);
+}
+}  // namespace
+
+float SdlText::MeasureLine(std::string_view line, float size, const std::string& font) {
+    TTF_Font* f = MeasureFont(font, size);
+    if (!f) return static_cast<float>(line.size()) * size * 0.55f;
+    int w = 0, h = 0;
+    TTF_SizeUTF8(f, std::string(line).c_str(), &w, &h);
+    return static_cast<float>(w);
+}
+
+float SdlText::LineHeight(float size, const std::string& font) {
+    TTF_Font* f = MeasureFont(font, size);
+    return f ? static_cast<float>(TTF_FontLineSkip(f)) : size * 1.2f;
 }
 
 bool SdlText::Draw(const Platform::DrawCommand& cmd) {

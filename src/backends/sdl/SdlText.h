@@ -5,6 +5,7 @@
 // registered by name.
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/DrawList.h"
@@ -28,6 +29,11 @@ public:
     static void RegisterFont(const std::string& name, const std::string& path);
     static void SetDefaultFontPath(const std::string& path);
 
+    // Width of one line and the distance between baselines at a pixel size, with the same fonts
+    // the drawing uses (the UI lays out with these). Without a font: a rough estimate.
+    static float MeasureLine(std::string_view line, float size, const std::string& font);
+    static float LineHeight(float size, const std::string& font);
+
     // Draws a text command; false when no font could be opened (logged once).
     bool Draw(const Platform::DrawCommand& command);
     void EndFrame();
@@ -46,6 +52,10 @@ public:
     // Breaks runs into lines no wider than maxWidth (when wrap), measuring with measure(text).
     template <class Measure>
     static std::vector<Line> Layout(const std::vector<Platform::TextRun>& runs, float maxWidth, bool wrap, Measure measure);
+
+    // Opens a font by registered name (the default for an empty or unknown one); problems are
+    // logged once per flag.
+    static TTF_Font* OpenFont(const std::string& name, int pixelSize, bool& reported);
 
 private:
     TTF_Font* Font(const std::string& name, int pixelSize);

@@ -1,0 +1,73 @@
+#include "app/ContentLoader.h"
+
+#include "platform/assets/Assets.h"
+#include "platform/assets/Document.h"
+#include "platform/engine/Log.h"
+#include "platform/render/SortingLayers.h"
+#include "platform/render/SpriteLoader.h"
+#include "platform/text/Localization.h"
+
+namespace Quillmere::App {
+namespace fs = std::filesystem;
+using Platform::Log;
+
+fs::path ContentLoader::DefaultContentDir(const fs::path& executable) {
+    std::error_code ec;
+#ifdef QM_SOURCE_DIR
+    fs::path source = fs::path(QM_SOURCE_DIR) / "content";
+    if (fs::is_directory(source, ec)) return source;
+#endif
+    return executable.parent_path() / "content";
+}
+
+bool ContentLoader::ReadManifest(const fs::path& folder, ContentInfo& info) {
+    fs::path file = folder / "manifest.json";
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return true;
+    Platform::Json j;
+    std::string error;
+    if (!Platform::ReadJsonFile(file.string(), j, error)) {
+        Log::Error(error);
+        return false;
+    }
+    const auto& m = j.is_object() && j.contains("manifest") ? j["manifest"] : Platform::Json();
+    if (!m.is_object()) {
+        Log::Error(file.string() + ": expected {\"manifest\": {...}}");
+        return false;
+    }
+    bool ok = true;
+    if (m.contains("startScene")) {
+        if (m["startScene"].is_string()) info.startScene = m["startScene"].get<std::string>();
+        else ok = false, Log::Error(file.string() + ": \"startScene\" must be a scene name");
+    }
+    if (m.contains("sortingLayers")) {
+        info.sortingLayers.clear();
+        if (m["sortingLayers"].is_array()) {
+            for (auto& n : m["sortingLayers"])
+                if (n.is_string()) info.sortingLayers.push_back(n.get<std::string>());
+        } else {
+            ok = false;
+            Log::Error(file.string() + ": \"sortingLayers\" must be a list of names");
+        }
+    }
+    return ok;
+}
+
+bool ContentLoader::Load(const fs::path& folder, ContentInfo& info) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        Log::Error("Content folder " + folder.string() + " does not exist");
+        return false;
+    }
+    bool ok = ReadManifest(folder, info);
+    if (!info.sortingLayers.empty()) Platform::SortingLayers::SetNames(info.sortingLayers);
+    // Sprites first: documents name them, and their fields look them up while loading.
+    int sprites = Platform::SpriteLoader::LoadFolder(folder, "builtin");
+    ok &= Platform::Assets::Get().LoadFolder(folder, "builtin");
+    if (fs::is_directory(folder / "text", ec)) Platform::Localization::Current().LoadSheets(folder / "text");
+    Log::Info("Content " + folder.string() + ": " + std::to_string(sprites) + " sprites, " +
+              std::to_string(Platform::Assets::Get().SceneNames().size()) + " scenes");
+    return ok;
+}
+
+}  // namespace Quillmere::App
