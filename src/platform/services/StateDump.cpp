@@ -6,19 +6,22 @@
 
 namespace Platform {
 
-std::map<std::string, StateDump::Section>& StateDump::Sections() {
-    static std::map<std::string, Section> sections;
+std::map<std::string, StateDump::Entry>& StateDump::Sections() {
+    static std::map<std::string, Entry> sections;
     return sections;
 }
 
-bool StateDump::Register(const std::string& name, Section section) {
+unsigned long long StateDump::Add(const std::string& name, Section section) {
+    static unsigned long long lastId = 0;
     if (name.empty() || !section) {
         Log::Error("StateDump: cannot register the section \"" + name + "\"");
-        return false;
+        return 0;
     }
-    Sections()[name] = std::move(section);
-    return true;
+    Sections()[name] = Entry{++lastId, std::move(section)};
+    return lastId;
 }
+
+bool StateDump::Register(const std::string& name, Section section) { return Add(name, std::move(section)) != 0; }
 
 bool StateDump::Unregister(const std::string& name) { return Sections().erase(name) > 0; }
 
@@ -28,7 +31,7 @@ StateDump::Value StateDump::Produce(const std::string& name, const Value& fallba
     auto it = Sections().find(name);
     if (it == Sections().end()) return fallback;
     try {
-        return it->second();
+        return it->second.section();
     } catch (const std::exception& e) {
         Log::Exception(e, "StateDump section \"" + name + "\"");
     } catch (...) {
@@ -37,12 +40,12 @@ StateDump::Value StateDump::Produce(const std::string& name, const Value& fallba
     return fallback;
 }
 
-StateDumpSection::StateDumpSection(std::string n, StateDump::Section section) : name(std::move(n)) {
-    if (!StateDump::Register(name, std::move(section))) name.clear();
-}
+StateDumpSection::StateDumpSection(std::string n, StateDump::Section section)
+    : name(std::move(n)), id(StateDump::Add(name, std::move(section))) {}
 
 StateDumpSection::~StateDumpSection() {
-    if (!name.empty()) StateDump::Unregister(name);
+    auto& sections = StateDump::Sections();
+    if (auto it = sections.find(name); id != 0 && it != sections.end() && it->second.id == id) sections.erase(it);
 }
 
 }  // namespace Platform

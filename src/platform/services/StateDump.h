@@ -26,10 +26,17 @@ public:
     static Value Produce(const std::string& name, const Value& fallback);
 
 private:
-    static std::map<std::string, Section>& Sections();
+    friend class StateDumpSection;
+    struct Entry {
+        unsigned long long id = 0;  // tells a replaced registration from the current one
+        Section section;
+    };
+    static std::map<std::string, Entry>& Sections();
+    static unsigned long long Add(const std::string& name, Section section);
 };
 
-// Registers a section for as long as it lives (a component keeps one as a member).
+// Registers a section for as long as it lives (a component keeps one as a member); a later
+// registration of the same name replaces it and is left alone when this one goes.
 class StateDumpSection {
 public:
     StateDumpSection() = default;
@@ -40,6 +47,7 @@ public:
 
 private:
     std::string name;
+    unsigned long long id = 0;
 };
 
 }  // namespace Platform

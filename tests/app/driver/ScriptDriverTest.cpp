@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/driver/DriverScene.h"
@@ -162,6 +163,18 @@ TEST(ScriptDriverTest, DumpReportsTheRealObjects) {
     EXPECT_EQ(dump["windows"], json::parse(R"([{"path":"Canvas","state":"Opened","buttons":["Canvas/Play"]}])"));
     EXPECT_TRUE(dump["items"].is_null());
     EXPECT_TRUE(scene.world.log().Contains(Platform::LogLevel::Exception, "no items"));
+
+    // A section that replaced another stays when the first one's owner goes.
+    {
+        Platform::StateDumpSection first("syncState", [] { return Platform::StateDump::Value("NotSyncedYet"); });
+        Platform::StateDumpSection second("syncState", [] { return Platform::StateDump::Value("Synced"); });
+        std::optional<Platform::StateDumpSection> gone;
+        gone.emplace("syncState", [] { return Platform::StateDump::Value("Disabled"); });
+        Platform::StateDumpSection latest("syncState", [] { return Platform::StateDump::Value("Synced"); });
+        gone.reset();
+        EXPECT_EQ(scene.Do(R"({"do":"dump"})")["syncState"], "Synced");
+    }
+    EXPECT_TRUE(scene.Do(R"({"do":"dump"})")["syncState"].is_null());
 
     // The dump reads the objects as they are now.
     scene.world.engine().ActiveScene().Find("Canvas/Play")->SetActive(false);
