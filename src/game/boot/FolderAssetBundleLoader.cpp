@@ -125,7 +125,10 @@ void FolderAssetBundleLoader::Poll() {
 Platform::Routine FolderAssetBundleLoader::Download(std::string assetName) {
     auto request = GetOrStartRequest(assetName);
     if (!request) co_return;
-    co_await Platform::WaitUntil([request] { return request->finished; });
+    // Conditions are named before they are awaited: GCC 12 mis-destroys a lambda converted to a
+    // temporary inside a co_await expression when the routine is stopped while it waits.
+    std::function<bool()> finished = [request] { return request->finished; };
+    co_await Platform::WaitUntil(finished);
 }
 
 Platform::Routine FolderAssetBundleLoader::Load(std::string assetName, BundleEvent bundleEvent) {
@@ -135,7 +138,8 @@ Platform::Routine FolderAssetBundleLoader::Load(std::string assetName, BundleEve
     }
     if (!IsDownloaded(assetName)) {
         auto request = GetOrStartRequest(assetName);
-        if (request) co_await Platform::WaitUntil([request] { return request->finished; });
+        std::function<bool()> finished = [request] { return request && request->finished; };
+        if (request) co_await Platform::WaitUntil(finished);
         if (!request || !request->ok) {
             if (bundleEvent) bundleEvent(nullptr);
             co_return;

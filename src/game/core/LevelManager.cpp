@@ -21,6 +21,8 @@ using Platform::WaitFrames;
 using Platform::WaitSeconds;
 using Platform::WaitUntil;
 
+// Conditions and callbacks are named before they are awaited: GCC 12 mis-destroys a lambda
+// converted to a temporary inside a co_await expression when the routine is stopped while waiting.
 namespace {
 constexpr const char* LoadLevelWindow = "LoadLevel";
 constexpr float LoadingAutoClose = 30.0f;
@@ -176,10 +178,12 @@ Platform::Routine LevelManager::LoadSceneRoutine(LevelSO* level, std::shared_ptr
     }
     // 5.
     Platform::SceneOperationPtr op = Platform::Assets::Get().LoadScene(pack->FirstScene());
-    co_await WaitUntil([op] { return op->isDone; });
+    std::function<bool()> loaded = [op] { return op->isDone; };
+    co_await WaitUntil(loaded);
     if (op->failed || !op->scene) {
         Log::Error("Failed to load level <" + level->Scene + "> from AssetBundle!");
-        co_await AssetBundlesManager::RequestUnloadAssetBundle(level->Scene, true);
+        Platform::RoutineHandle unload = AssetBundlesManager::RequestUnloadAssetBundle(level->Scene, true);
+        co_await unload;
         co_return;
     }
     // 6. The scene this load made (the most recently loaded one).
@@ -225,10 +229,12 @@ Platform::Routine LevelManager::UnloadRoutine(float delay) {
     if (levelScene) {
         Platform::SceneOperationPtr op = Platform::Engine::Get().UnloadSceneAsync(levelScene);
         ForgetScene();
-        co_await WaitUntil([op] { return op->isDone; });
+        std::function<bool()> unloaded = [op] { return op->isDone; };
+        co_await WaitUntil(unloaded);
     }
     // 5.
-    co_await AssetBundlesManager::RequestUnloadAssetBundle(level->Scene, true);
+    Platform::RoutineHandle unloadPack = AssetBundlesManager::RequestUnloadAssetBundle(level->Scene, true);
+    co_await unloadPack;
     // 6.
     levelSO = nullptr;
     levelData = nullptr;

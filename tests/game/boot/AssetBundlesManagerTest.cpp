@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "game/boot/AssetDownloadVisualizer.h"
+#include "game/fixtures/FlowWorld.h"
+#include "platform/services/DevConsole.h"
+
+using namespace Quillmere;
+
+namespace {
+
+class ContentPacks : public QmTest::FlowTest {
+protected:
+    ContentPacks() {
+        manager = AssetBundlesManager::Instance();
+        starts = loader->AssetBundleStartDownload.Add([this](std::string name) { started.push_back(name); });
+        ends = loader->AssetBundleEndDownload.Add([this](std::string name, IAssetBundleLoader::AssetBundleEndDownloadInfo info) {
+            ended.push_back(name + " " + info.Error + " " + info.Status);
+        });
+    }
+    // Asks for a pack as the level flow does and waits for the answer.
+    std::shared_ptr<ContentPack> Get(const std::string& name) {
+        auto result = std::make_shared<std::shared_ptr<ContentPack>>();
+        bool answered = false;
+        auto handle = AssetBundlesManager::RequestAssetBundle(name, [&, result](std::shared_ptr<ContentPack> pack) {
+            *result = pack;
+            answered = true;
+        });
+        StepUntil([&] { return answered; });
+        return *result;
+    }
+    AssetBundlesManager* manager = nullptr;
+    std::vector<std::string> started, ended;
+    Platform::Subscription starts, ends;
+};
+
+TEST_F(ContentPacks, AnEmptyStartListIsDoneOnTheFirstFrame) {
+    EXPECT_FALSE(AssetBundlesManager::AllAssetsLoaded());
+    world.Step();
+    EXPECT_TRUE(AssetBundlesManager::AllAssetsLoaded());
+}
+
+TEST_F(ContentPacks, TheStartListIsLoadedBeforeAllAssetsLoaded) {
+    Install("forest");
+    Install("meadow");
+    manager->LoadAssetsOnStart = {"meadow", "forest"};
+    world.Step();
+    EXPECT_FALSE(AssetBundlesManager::AllAssetsLoaded());
+    ASSERT_TRUE(StepUntil([] { return AssetBundlesManager::AllAssetsLoaded(); }));
+    EXPECT_EQ(manager->LoadedAssetBundles().size(), 2u);
+    EXPECT_NE(Platform::Assets::Get().FindScene("MeadowScene"), nullptr);
+    EXPECT_NE(Platform::Assets::Get().FindTemplate("ForestProp"), nullptr);  // documents in sub-folders too
+}
+
+TEST_F(ContentPacks, APackIsLoadedOnceUntilItIsUnloaded) {
+    Install("forest");
+    auto first = Get("forest");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->FirstScene(), "ForestScene");
+    auto second = Get("forest");
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(world.log().Count(Platform::LogLevel::Info), world.log().Count(Platform::LogLevel::Info));
+    int loads = 0;
+    for (auto& e : world.log().Entries()) loads += e.message == "Loaded new Asset bundle with name: forest";
+    EXPECT_EQ(loads, 1);
+    auto unload = AssetBundlesManager::RequestUnloadAssetBundle("forest", true);
+    StepUntil([&] { return !unload.IsRunning(); });
+    EXPECT_FALSE(first->Exists());
+    EXPECT_EQ(Platform::Assets::Get().FindScene("ForestScene"), nullptr);
+    auto third = Get("forest");
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(third, first);
+    EXPECT_TRUE(third->Exists());
+}
+
+TEST_F(ContentPacks, APackOnTheDeviceStartsNoDownload) {
+    Install("forest");
+    auto* visual = Platform::SceneObject::Create("Visual")->AddComponent<AssetDownloadVisualizer>();
+    visual->AssetName = "forest";
+    AssetBundlesManager::ForceDownloadAssetBundle("forest");
+    ASSERT_NE(Get("forest"), nullptr);
+    EXPECT_TRUE(started.empty());
+    EXPECT_FALSE(visual->Activated);
+}
+
+TEST_F(ContentPacks, DownloadCopiesInChunksWithProgressAndEvents) {
+    auto made = std::make_unique<FolderAssetBundleLoader>(DeliveryFolder(), world.dataDir() / "Packs", 16);
+    auto* chunked = made.get();
+    std::atomic<bool> release{false};
+    std::atomic<int> chunks{0};
+    chunked->OnChunk = [&](const std::string&, uint64_t, uint64_t) {
+        if (++chunks == 2)
+            while (!release) std::this_thread::yield();
+    };
+    AssetBundlesManager::SetAssetBundleLoader(std::move(made));
+    starts = chunked->AssetBundleStartDownload.Add([this](std::string name) { started.push_back(name); });
+    ends = chunked->AssetBundleEndDownload.Add([this](std::string name, IAssetBundleLoader::AssetBundleEndDownloadInfo info) {
+        ended.push_back(name + " " + info.Error + " " + info.Status);
+    });
+
+    auto* object = Platform::SceneObject::Create("Visual");
+    auto* fill = Platform::SceneObject::Create("Fill", object)->AddComponent<Platform::Image>();
+    auto* back = Platform::SceneObject::Create("Back", object)->AddComponent<Platform::Image>();
+    auto* label = Platform::SceneObject::Create("Label", object)->AddComponent<Platform::Text>();
+    auto* visual = object->AddComponent<AssetDownloadVisualizer>();
+    auto* reversed = Platform::SceneObject::Create("Reversed")->AddComponent<AssetDownloadVisualizer>();
+    visual->AssetName = reversed->AssetName = "forest";
+    visual->FillImages = {fill};
+    visual->ProgressText = label;
+    reversed->Reverse = true;
+    reversed->FillImages = {back};
+    int visualStarts = 0, visualEnds = 0;
+    auto s1 = visual->StartDownloadEvent.Add([&] { ++visualStarts; });
+    auto s2 = visual->EndDownloadEvent.Add([&] { ++visualEnds; });
+
+    EXPECT_FALSE(AssetBundlesManager::IsDownloaded("forest"));
+    AssetBundlesManager::ForceDownloadAssetBundle("forest");
+    EXPECT_EQ(started, std::vector<std::string>{"forest"});
+    EXPECT_TRUE(visual->Activated);
+    EXPECT_EQ(visualStarts, 1);
+    while (chunks < 2) std::this_thread::yield();
+    world.Step();
+    auto [known, progress] = chunked->GetDownloadProgress("forest");
+    EXPECT_TRUE(known);
+    EXPECT_GT(progress, 0.0f);
+    EXPECT_LT(progress, 1.0f);
+    EXPECT_FLOAT_EQ(fill->fillAmount, progress);
+    EXPECT_FLOAT_EQ(back->fillAmount, 1.0f - progress);
+    EXPECT_EQ(label->text, std::to_string(static_cast<int>(progress * 100)) + "%");
+    EXPECT_FALSE(AssetBundlesManager::IsDownloaded("forest"));  // a half copy is not a pack
+
+    release = true;
+    ASSERT_TRUE(StepUntil([&] { return !ended.empty(); }));
+    EXPECT_EQ(ended, std::vector<std::string>{"forest NoError Completed"});
+    EXPECT_TRUE(world.log().Contains("Started to download asset name: forest"));
+    EXPECT_TRUE(world.log().Contains("Ended to download asset name: forest"));
+    EXPECT_TRUE(AssetBundlesManager::IsDownloaded("forest"));
+    EXPECT_FALSE(std::filesystem::exists(world.dataDir() / "Packs" / "forest.partial"));
+    EXPECT_TRUE(std::filesystem::exists(world.dataDir() / "Packs" / "forest" / "extra" / "Props.json"));
+    EXPECT_FALSE(visual->Activated);
+    EXPECT_EQ(visualEnds, 1);
+    EXPECT_FALSE(chunked->GetDownloadProgress("forest").first);
+    ASSERT_NE(Get("forest"), nullptr);
+}
+
+TEST_F(ContentPacks, LoadDownloadsAPackThatIsNotOnTheDevice) {
+    auto pack = Get("meadow");
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->FirstScene(), "MeadowScene");
+    EXPECT_EQ(started, std::vector<std::string>{"meadow"});
+}
+
+TEST_F(ContentPacks, AVisualizerEndsWhenTheRequestIsNoLongerKnown) {
+    auto* visual = Platform::SceneObject::Create("Visual")->AddComponent<AssetDownloadVisualizer>();
+    visual->AssetName = "forest";
+    int ends = 0;
+    auto s = visual->EndDownloadEvent.Add([&] { ++ends; });
+    loader->AssetBundleStartDownload.Raise("meadow");
+    EXPECT_FALSE(visual->Activated);
+    loader->AssetBundleStartDownload.Raise("forest");
+    EXPECT_TRUE(visual->Activated);
+    world.Step();
+    EXPECT_FALSE(visual->Activated);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(ContentPacks, NamesThatAreNotPlainAreRefused) {
+    for (std::string bad : {"../forest", "packs/forest", "", "..", "/tmp"}) {
+        world.log().Clear();
+        EXPECT_FALSE(AssetBundlesManager::IsDownloaded(bad)) << bad;
+        EXPECT_TRUE(world.log().Contains(Platform::LogLevel::Error, "is not a plain pack name")) << bad;
+        AssetBundlesManager::ForceDownloadAssetBundle(bad);
+        EXPECT_EQ(Get(bad), nullptr) << bad;
+        EXPECT_TRUE(world.log().Contains(Platform::LogLevel::Error, "Asset bundle with name: " + bad + " was not loaded! "));
+    }
+    EXPECT_TRUE(started.empty());
+    EXPECT_FALSE(std::filesystem::exists(world.dataDir() / "forest"));
+    EXPECT_TRUE(manager->LoadedAssetBundles().empty());
+}
+
+TEST_F(ContentPacks, APackMissingFromDeliveryEndsWithAnError) {
+    EXPECT_EQ(Get("nowhere"), nullptr);
+    EXPECT_EQ(ended, std::vector<std::string>{"nowhere AssetPackNotFound Failed"});
+    EXPECT_TRUE(world.log().Contains(Platform::LogLevel::Error, "Asset bundle with name: nowhere was not loaded! "));
+    EXPECT_TRUE(manager->LoadedAssetBundles().empty());
+}
+
+TEST_F(ContentPacks, ConsoleListsTheLoadedPacks) {
+    Install("forest");
+    ASSERT_NE(Get("forest"), nullptr);
+    auto result = Platform::DevConsole::Current().Execute("AssetBundles.PrintNowLoaded");
+    EXPECT_TRUE(result.Ok);
+    EXPECT_NE(result.Output.find("Loaded asset bundles count: 1"), std::string::npos);
+    EXPECT_NE(result.Output.find("bundle name: forest, Exists bundle: True"), std::string::npos);
+}
+
+}  // namespace
