@@ -17,6 +17,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SortingLayers.h"
 #include "platform/services/DevConsole.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/PreferenceStore.h"
@@ -49,6 +50,10 @@ Application::~Application() {
     window.reset();
     engine.reset();
     Platform::Audio::SetBackend(nullptr);
+    // Process-wide settings this application made go back to their defaults.
+    Platform::Text::SetMeasurer({});
+    Platform::SortingLayers::Reset();
+    Platform::Screen::Reset();
 }
 
 bool Application::Init(const AppOptions& o) {
