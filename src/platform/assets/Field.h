@@ -30,7 +30,7 @@ class FieldVisitor;
 class SceneObject;
 class Component;
 class DataAsset;
-class Template;
+struct Template;
 
 // Where a field is, for error messages: document, object path, component and field.
 struct FieldContext {
@@ -82,6 +82,8 @@ template <class E> const char* EnumName(E value) {
 }
 
 template <class T, class Enable = void> struct FieldCodec;
+// The component of type U on o when o is a scene object (defined at the end of this header).
+template <class U> U* ComponentOfObject(EngineObject* o);
 
 template <class T> concept Described = requires(T& t, FieldVisitor& f) { t.Describe(f); };
 
@@ -286,9 +288,7 @@ template <class T> struct FieldCodec<Ref<T>> {
             T* t = dynamic_cast<T*>(o);
             if (!t) {
                 // A reference to an object where a component is expected picks that object's component.
-                if constexpr (std::is_base_of_v<Component, T>) {
-                    if (auto* so = dynamic_cast<SceneObject*>(o)) t = FindComponentOn<T>(so);
-                }
+                if constexpr (std::is_base_of_v<Component, T>) t = ComponentOfObject<T>(o);
             }
             if (!t) return false;
             *target = t;
@@ -300,7 +300,6 @@ template <class T> struct FieldCodec<Ref<T>> {
         if constexpr (requires { T::StaticTypeName; }) return T::StaticTypeName;
         else return "object";
     }
-    template <class U> static U* FindComponentOn(SceneObject* so);
 };
 
 // Data assets by name.
@@ -338,10 +337,9 @@ template <> struct FieldCodec<const Template*> {
 #include "platform/engine/SceneObject.h"
 
 namespace Platform {
-template <class T>
-template <class U>
-U* FieldCodec<Ref<T>>::FindComponentOn(SceneObject* so) {
-    return so->GetComponent<U>();
+template <class U> U* ComponentOfObject(EngineObject* o) {
+    auto* so = dynamic_cast<SceneObject*>(o);
+    return so ? so->GetComponent<U>() : nullptr;
 }
 template <class T>
 Json FieldCodec<T*, std::enable_if_t<std::is_base_of_v<DataAsset, T>>>::Write(T* const& v, FieldContext&) {
