@@ -89,10 +89,12 @@ INSTANTIATE_TEST_SUITE_P(Component, LifecycleOrder, ::testing::Values(
     }, {"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "p.OnDisable", "c.OnDisable", "p.OnEnable", "c.OnEnable"}},
     LifecycleCase{"DestroyIsDeferredToEndOfFrame", [](QmTest::TestWorld& w) {
         auto* a = Add(SceneObject::Create("a"), "a");
-        auto* b = Add(SceneObject::Create("b"), "b");
+        Ref<Recorder> b = Add(SceneObject::Create("b"), "b");
         w.Step();
         journal->clear();
-        a->onUpdate = [&](Recorder&) { Destroy(&b->Object()); };
+        a->onUpdate = [b](Recorder&) {
+            if (b) Destroy(&b->Object());
+        };
         w.Step();
         w.Step();
     }, {"a.Update", "a.LateUpdate", "b.OnDisable", "b.OnDestroy", "a.Update", "a.LateUpdate"}},  // no more calls once marked
@@ -100,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(Component, LifecycleOrder, ::testing::Values(
         auto* a = Add(SceneObject::Create("a"), "a");
         w.Step();
         journal->clear();
-        a->onUpdate = [](Recorder& self) {
-            self.onUpdate = nullptr;
-            Add(SceneObject::Create("n"), "n");
+        a->onUpdate = [added = false](Recorder&) mutable {
+            if (!added) Add(SceneObject::Create("n"), "n");
+            added = true;
         };
         w.Step();
         w.Step();
