@@ -23,8 +23,11 @@ bool Assets::LoadFolder(const std::filesystem::path& folder, const std::string& 
         return false;
     }
     std::vector<std::filesystem::path> files;
+    // Settings, sprite sidecars and manifests live beside the documents but are read by their owners.
+    static const std::set<std::string> notDocuments = {"settings.json", "sprites.json", "manifest.json"};
     for (auto& e : std::filesystem::recursive_directory_iterator(folder, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+        if (e.is_regular_file() && e.path().extension() == ".json" && !notDocuments.count(e.path().filename().string()))
+            files.push_back(e.path());
     std::sort(files.begin(), files.end());  // the same order on every machine
     bool ok = true;
     std::vector<PendingAsset> pending;
