@@ -8,11 +8,6 @@
 
 namespace Platform {
 namespace {
-// Objects of the subtree in pre-order, as weak references: hooks may destroy any of them.
-void CollectSubtree(SceneObject* o, std::vector<Ref<SceneObject>>& out) {
-    out.emplace_back(o);
-    for (size_t i = 0; i < o->ChildCount(); ++i) CollectSubtree(o->Child(i), out);
-}
 std::vector<Ref<Component>> ComponentsOf(SceneObject* o) {
     std::vector<Ref<Component>> out;
     for (size_t i = 0; i < o->ComponentCount(); ++i) out.emplace_back(o->ComponentAt(i));
