@@ -322,42 +322,32 @@ void Engine::UnloadSceneImmediate(Scene* scene) {
     if (wasLoaded) SceneUnloaded.Raise(scene);
 }
 
-void Engine::SetApplicationFocus(bool focus) {
-    focused = focus;
+void Engine::NotifyActive(const char* hookName, const std::function<void(Component&)>& call) {
     for (Component* c : std::vector<Component*>(registry)) {
         if (!c || !c->IsActiveAndEnabled()) continue;
         try {
-            c->OnApplicationFocus(focus);
+            call(*c);
         } catch (const std::exception& e) {
-            Log::Exception(e, std::string(c->TypeName()) + ".OnApplicationFocus");
+            Log::Exception(e, std::string(c->TypeName()) + "." + hookName);
         }
     }
+}
+
+void Engine::SetApplicationFocus(bool focus) {
+    focused = focus;
+    NotifyActive("OnApplicationFocus", [focus](Component& c) { c.OnApplicationFocus(focus); });
     ApplicationFocusChanged.Raise(focus);
 }
 
 void Engine::SetApplicationPause(bool paused) {
-    for (Component* c : std::vector<Component*>(registry)) {
-        if (!c || !c->IsActiveAndEnabled()) continue;
-        try {
-            c->OnApplicationPause(paused);
-        } catch (const std::exception& e) {
-            Log::Exception(e, std::string(c->TypeName()) + ".OnApplicationPause");
-        }
-    }
+    NotifyActive("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
     ApplicationPaused.Raise(paused);
 }
 
 void Engine::Quit() {
     if (quitRequested) return;
     quitRequested = true;
-    for (Component* c : std::vector<Component*>(registry)) {
-        if (!c || !c->IsActiveAndEnabled()) continue;
-        try {
-            c->OnApplicationQuit();
-        } catch (const std::exception& e) {
-            Log::Exception(e, std::string(c->TypeName()) + ".OnApplicationQuit");
-        }
-    }
+    NotifyActive("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
     ApplicationQuitting.Raise();
 }
 

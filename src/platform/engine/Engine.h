@@ -5,6 +5,7 @@
 //   -> LateUpdates -> end-of-frame destruction and scene load/unload completions -> render.
 // Objects and components added during a frame wait for the next one; removal marks first and
 // sweeps at the end of the frame. One engine is current per process (Engine::Get()).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,8 @@ private:
     void EndOfFrame();
     void CompactRegistry();
     static void MarkDestroyed(SceneObject* o);
+    // Calls an application hook on every active and enabled component, logging what it throws.
+    void NotifyActive(const char* hookName, const std::function<void(Component&)>& call);
 
     static Engine* current;
     TimeState time;

@@ -9,30 +9,20 @@ const std::string emptyText;
 const std::vector<InputEvent> noEvents;
 }  // namespace
 
-void InjectedInput::PointerDown(Vec2 p, int id) {
+namespace {
+InputEvent PointerEvent(InputEvent::Kind kind, Vec2 p, int id) {
     InputEvent e;
-    e.kind = InputEvent::Kind::PointerDown;
+    e.kind = kind;
     e.position = p;
     e.pointerId = id;
     e.isMouse = id == 0;
-    Push(e);
+    return e;
 }
-void InjectedInput::PointerMove(Vec2 p, int id) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::PointerMove;
-    e.position = p;
-    e.pointerId = id;
-    e.isMouse = id == 0;
-    Push(e);
-}
-void InjectedInput::PointerUp(Vec2 p, int id) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::PointerUp;
-    e.position = p;
-    e.pointerId = id;
-    e.isMouse = id == 0;
-    Push(e);
-}
+}  // namespace
+
+void InjectedInput::PointerDown(Vec2 p, int id) { Push(PointerEvent(InputEvent::Kind::PointerDown, p, id)); }
+void InjectedInput::PointerMove(Vec2 p, int id) { Push(PointerEvent(InputEvent::Kind::PointerMove, p, id)); }
+void InjectedInput::PointerUp(Vec2 p, int id) { Push(PointerEvent(InputEvent::Kind::PointerUp, p, id)); }
 void InjectedInput::Wheel(Vec2 p, float amount) {
     InputEvent e;
     e.kind = InputEvent::Kind::Wheel;
