@@ -1,5 +1,7 @@
 #include "game/core/GameManager.h"
 
+#include "platform/anim/CurveFields.h"
+
 #include <cstdio>
 
 #include "game/boot/AssetBundlesManager.h"
@@ -75,6 +77,7 @@ void GameManager::Describe(Platform::FieldVisitor& f) {
     f("AddTimeAfterAdOnLose", AddTimeAfterAdOnLose);
     f("SaveablesMaps", SaveablesMaps);
     f("HOAlphaAppearSpeed", HOAlphaAppearSpeed);
+    f("HOAlphaAppearCurve", HOAlphaAppearCurve);
     f("PresentItemsOnFirstLaunch", PresentItemsOnFirstLaunch);
     f("RewardsOnWin", RewardsOnWin);
 }

@@ -24,7 +24,7 @@ public:
     int AddTimeAfterAdOnLose = 30;
     bool SaveablesMaps = true;
     float HOAlphaAppearSpeed = -1;
-    Platform::AnimationCurve HOAlphaAppearCurve;  // set in code; documents have no curve form yet
+    Platform::AnimationCurve HOAlphaAppearCurve;
     std::map<std::string, int> PresentItemsOnFirstLaunch;
     // Items (PurchasableSO) by episode index, for levels whose own list is too short.
     std::vector<Platform::DataAsset*> RewardsOnWin;

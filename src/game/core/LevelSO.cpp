@@ -1,5 +1,7 @@
 #include "game/core/LevelSO.h"
 
+#include "platform/anim/CurveFields.h"
+
 #include "game/boot/AssetBundlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/SaveManager.h"
@@ -128,6 +130,7 @@ bool LevelSO::SetUnlockAfterEpisodes(int value) {
 void LevelSO::Describe(Platform::FieldVisitor& f) {
     f("OverrideLevelName", OverrideLevelName);
     f("PlanetRotation", PlanetRotation);
+    f("Gradient", Gradient);
     f("PlanetIcon", PlanetIcon);
     f("BackgroundIcon", BackgroundIcon);
     f("BackgroundIconMini", BackgroundIconMini);

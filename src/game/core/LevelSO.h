@@ -36,7 +36,7 @@ public:
     std::string BackgroundIcon;
     std::string BackgroundIconMini;
     std::map<std::string, Platform::Color> Colors;
-    Platform::Gradient Gradient;  // set in code; documents have no gradient form yet
+    Platform::Gradient Gradient;
     std::string Scene;            // the content pack that holds the level's scene
     int StartEpisodeAt = 0;
     int EpisodeVisualOffset = 0;

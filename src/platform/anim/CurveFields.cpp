@@ -49,4 +49,52 @@ Json FieldCodec<AnimationCurve>::Write(const AnimationCurve& v, FieldContext& ct
             {"postWrap", FieldCodec<WrapMode>::Write(v.PostWrapMode(), ctx)}};
 }
 
+void FieldCodec<Gradient>::Read(const Json& j, Gradient& v, FieldContext& ctx) {
+    if (!j.is_object()) {
+        ctx.Error("expected a gradient {\"colors\": [[time, colour], ...], \"alphas\": [[time, alpha], ...]}");
+        return;
+    }
+    std::vector<GradientColorKey> colors;
+    std::vector<GradientAlphaKey> alphas;
+    auto pairs = [&](const char* key, auto&& take) {
+        if (!j.contains(key)) return true;
+        if (!j[key].is_array()) {
+            ctx.Error(std::string("\"") + key + "\" must be a list of [time, value]");
+            return false;
+        }
+        for (auto& k : j[key]) {
+            if (!k.is_array() || k.size() != 2 || !k[0].is_number()) {
+                ctx.Error(std::string("a \"") + key + "\" key is [time, value]");
+                return false;
+            }
+            take(k[0].get<float>(), k[1]);
+        }
+        return true;
+    };
+    bool ok = pairs("colors", [&](float t, const Json& c) {
+        GradientColorKey key;
+        key.time = t;
+        FieldCodec<Color>::Read(c, key.color, ctx);
+        colors.push_back(key);
+    });
+    ok = ok && pairs("alphas", [&](float t, const Json& a) {
+        GradientAlphaKey key;
+        key.time = t;
+        FieldCodec<float>::Read(a, key.alpha, ctx);
+        alphas.push_back(key);
+    });
+    if (!ok) return;
+    GradientMode mode = GradientMode::Blend;
+    if (j.contains("mode")) FieldCodec<GradientMode>::Read(j["mode"], mode, ctx);
+    v.SetKeys(std::move(colors), std::move(alphas));
+    v.SetMode(mode);
+}
+
+Json FieldCodec<Gradient>::Write(const Gradient& v, FieldContext& ctx) {
+    Json colors = Json::array(), alphas = Json::array();
+    for (auto& k : v.ColorKeys()) colors.push_back({k.time, FieldCodec<Color>::Write(k.color, ctx)});
+    for (auto& k : v.AlphaKeys()) alphas.push_back({k.time, k.alpha});
+    return {{"colors", colors}, {"alphas", alphas}, {"mode", FieldCodec<GradientMode>::Write(v.Mode(), ctx)}};
+}
+
 }  // namespace Platform
