@@ -2,6 +2,7 @@
 
 #include "platform/assets/Assets.h"
 #include "platform/assets/Document.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/engine/Log.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteLoader.h"
@@ -63,6 +64,7 @@ bool ContentLoader::Load(const fs::path& folder, ContentInfo& info) {
     if (!info.sortingLayers.empty()) Platform::SortingLayers::SetNames(info.sortingLayers);
     // Sprites first: documents name them, and their fields look them up while loading.
     int sprites = Platform::SpriteLoader::LoadFolder(folder, "builtin");
+    Platform::AudioClip::LoadFolder(folder, "builtin");
     ok &= Platform::Assets::Get().LoadFolder(folder, "builtin");
     if (fs::is_directory(folder / "text", ec)) Platform::Localization::Current().LoadSheets(folder / "text");
     Log::Info("Content " + folder.string() + ": " + std::to_string(sprites) + " sprites, " +

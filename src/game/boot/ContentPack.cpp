@@ -4,6 +4,8 @@
 
 #include "platform/assets/Assets.h"
 #include "platform/assets/Document.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/render/SpriteLoader.h"
 #include "platform/engine/Log.h"
 
 namespace Quillmere {
@@ -14,6 +16,9 @@ std::shared_ptr<ContentPack> ContentPack::LoadFromFolder(const std::string& name
     auto& assets = Platform::Assets::Get();
     std::string source = SourceName(name);
     assets.UnloadSource(source);  // a pack loaded again replaces its old documents
+    // Sprites and sounds first: the documents name them.
+    Platform::SpriteLoader::LoadFolder(folder, source);
+    Platform::AudioClip::LoadFolder(folder, source);
     if (!assets.LoadFolder(folder, source)) Log::Warning("Content pack " + name + ": some documents could not be read");
     auto pack = std::shared_ptr<ContentPack>(new ContentPack());
     pack->name = name;

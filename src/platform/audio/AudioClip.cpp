@@ -1,6 +1,8 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -122,6 +124,21 @@ void FieldCodec<std::shared_ptr<AudioClip>>::Read(const Json& j, std::shared_ptr
     v = AudioClip::Find(name);
     // A missing sound must not keep a scene from loading: the field stays empty.
     if (!v) ctx.Warning("unknown audio clip \"" + name + "\"");
+}
+
+int AudioClip::LoadFolder(const std::filesystem::path& folder, const std::string& source) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return 0;
+    std::vector<std::filesystem::path> files;
+    for (auto& e : std::filesystem::recursive_directory_iterator(folder, ec)) {
+        if (!e.is_regular_file()) continue;
+        std::string ext = e.path().extension().string();
+        for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".wav" || ext == ".ogg" || ext == ".mp3") files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());  // the same clip wins a name clash on every machine
+    for (auto& f : files) Assets::Get().AddResource<AudioClip>(f.stem().string(), FromFile(f.stem().string(), f), source);
+    return static_cast<int>(files.size());
 }
 
 }  // namespace Platform

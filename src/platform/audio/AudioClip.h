@@ -24,6 +24,9 @@ struct AudioClip {
     static std::shared_ptr<AudioClip> Make(const std::string& name, float length);
     // The clip of this name among the named resources; nullptr when there is none.
     static std::shared_ptr<AudioClip> Find(const std::string& name);
+    // Makes every sound file (WAV, Ogg, MP3) below a folder a clip named by its file name
+    // without extension, owned by the source; returns how many.
+    static int LoadFolder(const std::filesystem::path& folder, const std::string& source = "builtin");
 };
 
 // Reads the length of a WAV or Ogg Vorbis file from its headers; false for other files.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/Assets.h"
 #include "platform/audio/AudioClip.h"
 #include "support/TestWorld.h"
 
@@ -124,3 +125,14 @@ TEST_F(AudioClipLengthTest, UnreadableOrMissingFilesGiveAClipOfUnknownLength) {
 }
 
 }  // namespace
+
+TEST(AudioClipFolder, EverySoundFileBecomesANamedClipOfItsSource) {
+    QmTest::TestWorld world;
+    std::filesystem::create_directories(world.dataDir() / "sfx");
+    std::ofstream(world.dataDir() / "sfx" / "click.wav") << "not really a wave";
+    std::ofstream(world.dataDir() / "notes.txt") << "ignored";
+    EXPECT_EQ(Platform::AudioClip::LoadFolder(world.dataDir(), "pack:test"), 1);
+    ASSERT_NE(Platform::AudioClip::Find("click"), nullptr);
+    Platform::Assets::Get().UnloadSource("pack:test");
+    EXPECT_EQ(Platform::AudioClip::Find("click"), nullptr);
+}
