@@ -129,13 +129,14 @@ TEST_F(ApplicationTest, WindowUnderXvfbShowsTheDemoAndAClickReachesTheButton) {
     if (Shell("command -v xvfb-run && command -v xdotool", out) != 0) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     fs::path dir = TempDir("xvfb");
     // In the window: wait for it, click the button's centre, let a few frames pass, and quit by the
-    // frame limit, writing the last frame.
+    // frame limit, writing the last frame. The system's display and GL drivers leave a few blocks
+    // allocated at exit, so the sanitizer build's leak check is off for this one process.
     std::string script = dir.string() + "/run.sh";
     FILE* f = std::fopen(script.c_str(), "w");
     ASSERT_TRUE(f);
     std::fprintf(f,
                  "#!/bin/sh\n"
-                 "SDL_AUDIODRIVER=dummy %s --frames 240 --screenshot %s/window.png --data-dir %s > %s/log.txt 2>&1 &\n"
+                 "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy %s --frames 240 --screenshot %s/window.png --data-dir %s > %s/log.txt 2>&1 &\n"
                  "pid=$!\n"
                  "for i in $(seq 1 100); do w=$(xdotool search --name Quillmere 2>/dev/null | head -1); [ -n \"$w\" ] && break; sleep 0.05; done\n"
                  "sleep 0.5\n"
