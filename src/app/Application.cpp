@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/ConsoleReader.h"
+#include "app/EngineCommands.h"
 #include "app/driver/ScriptDriver.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlAudio.h"
@@ -110,6 +111,7 @@ bool Application::Init(const AppOptions& o) {
     lastScreen = Platform::Screen::Size();
     Platform::Canvas::SetScreenSize(lastScreen);
 
+    RegisterEngineCommands();
     if (options.console) consoleReader = std::make_unique<ConsoleReader>();
 
     std::filesystem::path dir = options.contentDir;
