@@ -37,6 +37,12 @@ void SdlDrawer::ApplyClip() {
     SDL_RenderSetClipRect(renderer, &c);
 }
 
+void SdlDrawer::Flush() {
+    if (!batch.empty()) SDL_RenderGeometry(renderer, batchTexture, batch.data(), static_cast<int>(batch.size()), nullptr, 0);
+    batch.clear();
+    batchTexture = nullptr;
+}
+
 void SdlDrawer::Draw(const Platform::DrawList& list, Platform::Color clear) {
     clips.clear();
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -58,33 +64,39 @@ void SdlDrawer::Draw(const Platform::DrawList& list, Platform::Color clear) {
                     part = cmd.sprite->PixelRect();
                     image = cmd.sprite->imageSize;
                 }
+                // Neighbouring commands with the same texture go to the renderer as one batch.
+                if (tex != batchTexture) Flush();
+                batchTexture = tex;
                 size_t n = cmd.vertices.size() - cmd.vertices.size() % 3;
-                vertexBuffer.resize(n * sizeof(SDL_Vertex));
-                auto* v = reinterpret_cast<SDL_Vertex*>(vertexBuffer.data());
                 for (size_t i = 0; i < n; ++i) {
-                    const auto& s = cmd.vertices[i];
-                    v[i].position = {s.position.x, s.position.y};
-                    v[i].color = {Byte(s.color.r), Byte(s.color.g), Byte(s.color.b), Byte(s.color.a)};
+                    const auto& src = cmd.vertices[i];
+                    SDL_Vertex v;
+                    v.position = {src.position.x, src.position.y};
+                    v.color = {Byte(src.color.r), Byte(src.color.g), Byte(src.color.b), Byte(src.color.a)};
                     // Vertex uv runs over the sprite's part; the texture holds the whole image.
-                    v[i].tex_coord = {(part.x + s.uv.x * part.width) / image.x, (part.y + s.uv.y * part.height) / image.y};
+                    v.tex_coord = {(part.x + src.uv.x * part.width) / image.x, (part.y + src.uv.y * part.height) / image.y};
+                    batch.push_back(v);
                 }
-                SDL_RenderGeometry(renderer, tex, v, static_cast<int>(n), nullptr, 0);
                 triangles += n / 3;
                 break;
             }
             case Kind::Text:
+                Flush();
                 text.Draw(cmd);
                 break;
             case Kind::PushClip:
+                Flush();
                 clips.push_back(clips.empty() ? cmd.rect : Intersect(clips.back(), cmd.rect));
                 ApplyClip();
                 break;
             case Kind::PopClip:
+                Flush();
                 if (!clips.empty()) clips.pop_back();
                 ApplyClip();
                 break;
         }
     }
+    Flush();
     SDL_RenderSetClipRect(renderer, nullptr);
     textures.EndFrame();
     text.EndFrame();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "backends/sdl/SdlText.h"
 #include "backends/sdl/SdlTextureCache.h"
 #include "platform/render/DrawList.h"
@@ -36,7 +38,10 @@ private:
     SdlTextureCache textures;
     SdlText text;
     std::vector<Platform::Rect> clips;
-    std::vector<char> vertexBuffer;  // SDL_Vertex storage, reused between frames
+    // Sends the triangles gathered for one texture in one call.
+    void Flush();
+    std::vector<SDL_Vertex> batch;  // reused between frames
+    SDL_Texture* batchTexture = nullptr;
     size_t triangles = 0;
 };
 
