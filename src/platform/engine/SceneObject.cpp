@@ -78,6 +78,7 @@ void SceneObject::RefreshActivity() {
 
     Engine& engine = Engine::Get();
     for (auto& r : changed) {
+        if (!r) continue;  // destroyed by an earlier hook of this walk
         for (auto& c : ComponentsOf(r.Get())) {
             if (!r || r->activeInHierarchy != should) break;  // a hook changed it again
             if (!c) continue;
