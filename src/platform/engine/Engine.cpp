@@ -120,8 +120,11 @@ void Engine::EndOfFrame() {
                 u.op->progress = 1;
             }
         }
+        // Builders and SceneLoaded listeners may ask for more loads: those join the list afterwards.
         std::vector<PendingLoad> waiting;
-        for (auto& load : pendingLoads) {
+        auto loads = std::move(pendingLoads);
+        pendingLoads.clear();
+        for (auto& load : loads) {
             if (!load.op->allowSceneActivation) {
                 load.op->progress = 0.9f;
                 waiting.push_back(std::move(load));
@@ -150,6 +153,8 @@ void Engine::EndOfFrame() {
             load.op->isDone = true;
             SceneLoaded.Raise(&scene);
         }
+        waiting.insert(waiting.end(), std::make_move_iterator(pendingLoads.begin()),
+                       std::make_move_iterator(pendingLoads.end()));
         pendingLoads = std::move(waiting);
         if (!work) break;
     }
@@ -307,7 +312,10 @@ void Engine::UnloadSceneImmediate(Scene* scene) {
     bool wasLoaded = scene->loaded;
     // Hooks may add roots while others go; repeat until the scene is empty.
     for (int guard = 0; scene->RootCount() > 0 && guard < 1000; ++guard) {
-        for (auto* root : scene->RootObjects()) DestroyObjectNow(root);
+        std::vector<Ref<SceneObject>> roots;  // a root's hooks may destroy the others
+        for (auto* root : scene->RootObjects()) roots.emplace_back(root);
+        for (auto& root : roots)
+            if (root && root->GetScene() == scene) DestroyObjectNow(root.Get());
     }
     scene->loaded = false;
     it = std::find_if(scenes.begin(), scenes.end(), [&](auto& s) { return s.get() == scene; });
@@ -323,7 +331,10 @@ void Engine::UnloadSceneImmediate(Scene* scene) {
 }
 
 void Engine::NotifyActive(const char* hookName, const std::function<void(Component&)>& call) {
-    for (Component* c : std::vector<Component*>(registry)) {
+    // By index: a hook may destroy other components, which leaves holes in the registry.
+    size_t count = registry.size();
+    for (size_t i = 0; i < count && i < registry.size(); ++i) {
+        Component* c = registry[i];
         if (!c || !c->IsActiveAndEnabled()) continue;
         try {
             call(*c);
