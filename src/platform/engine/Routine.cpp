@@ -87,6 +87,9 @@ void RoutineAwaiter::await_suspend(Routine::Handle h) {
 bool NestedRoutineAwaiter::await_suspend(Routine::Handle h) {
     RoutineState& s = StateOf(h);
     child = s.scheduler->Start(std::move(routine), s.owner, s.name.empty() ? "" : s.name + "/sub");
+    // Stopped (or its owner gone) during the sub-routine's first step: stay suspended, so the
+    // scheduler tears it down without running another line of it.
+    if (s.stopRequested || s.finished) return true;
     if (!child.IsRunning()) return false;  // finished in its first step: carry on at once
     s.wait = {};
     s.wait.kind = RoutineWait::Kind::Routine;

@@ -114,4 +114,36 @@ TEST_F(ReentryTest, AFocusHookDestroyingAnotherComponentIsSafe) {
     EXPECT_EQ(o->ComponentCount(), 1u);
 }
 
+// A routine whose sub-routine ends its owner in its first step must not carry on.
+class NestedOwner : public Component {
+public:
+    QM_TYPE(NestedOwner)
+    bool* resumedAfter = nullptr;
+    bool destroyOwner = false;
+    Routine Child() {
+        if (destroyOwner) DestroyImmediate(&Object());
+        else StopAllRoutines();
+        co_return;
+    }
+    Routine Parent(bool* flag) {
+        co_await Child();
+        *flag = true;  // must never run: the routine was stopped
+    }
+};
+
+TEST_F(ReentryTest, ARoutineStoppedByItsSubRoutinesFirstStepDoesNotResume) {
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "owner destroyed" : "routines stopped");
+        SceneObject* o = SceneObject::Create("Owner");
+        auto* c = o->AddComponent<NestedOwner>();
+        c->destroyOwner = destroy;
+        bool resumed = false;
+        c->StartRoutine(c->Parent(&resumed));
+        world.Step(2);
+        EXPECT_FALSE(resumed);
+        EXPECT_EQ(world.engine().Routines().RunningCount(), 0u);
+        if (!destroy) DestroyImmediate(o);
+    }
+}
+
 }  // namespace
