@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "backends/sdl/PngImage.h"
 #include "backends/sdl/SdlOffscreenBackend.h"
@@ -127,6 +128,24 @@ TEST(SdlOffscreenBackend, ScreenshotWritesAnOpaquePng) {
     EXPECT_EQ(right, Color::White());
     EXPECT_FALSE(backend.SaveScreenshot((world.dataDir() / "no-such-dir" / "x.png").string()));
     EXPECT_TRUE(world.log().Contains(LogLevel::Error, "not written"));
+}
+
+TEST(SdlOffscreenBackend, ASpriteMadeWhereAFreedOneLivedGetsItsOwnTexture) {
+    SdlOffscreenBackend backend(20, 20);
+    ASSERT_TRUE(backend.Ok());
+    Vec2 c[4];
+    Rect4({0, 0, 20, 20}, c);
+    // The same storage and equally sized pixels: the allocator is free to hand out both
+    // addresses again, so the cache must not take the new sprite for the old one.
+    std::optional<Sprite> slot;
+    for (Color colour : {Color{1, 0, 0, 1}, Color{0, 0, 1, 1}}) {
+        slot.reset();
+        slot.emplace(*Sprite::Solid("made", 4, 4, colour));
+        DrawList list;
+        list.Quad(&*slot, c, Color::White());
+        backend.Draw(list, Color::Black());
+    }
+    EXPECT_EQ(backend.PixelRGBA(10, 10), Rgba(0, 0, 255));
 }
 
 }  // namespace

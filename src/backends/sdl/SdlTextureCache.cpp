@@ -70,11 +70,11 @@ SDL_Texture* SdlTextureCache::Make(const Platform::Sprite& sprite, Entry& e, flo
 
 SDL_Texture* SdlTextureCache::Get(const Platform::Sprite& sprite, Vec2 drawn) {
     Entry& e = entries[&sprite];
-    if (e.path != sprite.path || e.pixels != sprite.pixels.get()) {
+    if (e.path != sprite.path || e.pixels.lock() != sprite.pixels) {
         if (e.texture) SDL_DestroyTexture(e.texture);
         e = Entry{};
         e.path = sprite.path;
-        e.pixels = sprite.pixels.get();
+        e.pixels = sprite.pixels;
     }
     e.lastUsed = frame;
     if (e.failed) return nullptr;

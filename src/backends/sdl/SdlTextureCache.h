@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/render/Sprite.h"
@@ -38,7 +39,9 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         std::string path;                          // identity checks: a freed sprite's address may be reused
-        const void* pixels = nullptr;
+        // Watches the pixels without keeping them: once they are freed a new buffer at the
+        // same address is a different image.
+        std::weak_ptr<const std::vector<uint8_t>> pixels;
         Platform::Vec2 rasterSize;
         float rasterScale = 0;                     // raster pixels per image pixel (vector sprites)
         float neededScale = 0;                     // largest scale drawn this frame
