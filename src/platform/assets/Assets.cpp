@@ -136,37 +136,71 @@ bool Assets::FinishAssets(std::vector<PendingAsset>& pending, const std::string&
             continue;
         }
         asset->SetAssetName(name);
+        // A second definition in the same load replaces (and frees) the first one.
+        std::erase_if(made, [&](const Made& m) { return m.asset->AssetName() == name; });
         made.push_back({AddAsset(std::move(asset), source), &p});
     }
-    std::vector<DataAsset*> good;
+    std::vector<DataAsset*> failed;
+    struct Read {
+        DataAsset* asset;
+        std::string document;
+        std::vector<EngineObject*> targets;  // the assets it names
+    };
+    std::vector<Read> read;
     for (auto& m : made) {
         FieldContext ctx;
         ctx.document = m.from->document;
         ctx.object = m.asset->AssetName();
         Json fields = m.from->json;
         FieldVisitor f(FieldVisitor::Mode::Read, fields, ctx);
-        m.asset->Describe(f);
+        try {
+            m.asset->Describe(f);
+        } catch (const std::exception& e) {
+            ctx.Error(std::string("could not be read: ") + e.what());
+        }
         std::set<std::string> known(f.visited.begin(), f.visited.end());
         for (auto it = m.from->json.begin(); it != m.from->json.end(); ++it)
             if (!known.count(it.key()) && it.key() != "type" && it.key() != "name")
                 Log::Warning(ctx.Where() + ": unknown field \"" + it.key() + "\" ignored");
+        std::vector<EngineObject*> targets;
         for (auto& fix : ctx.fixups) {
             EngineObject* target = nullptr;
             if (fix.reference.contains("asset")) target = FindAsset(fix.reference["asset"].get<std::string>());
             if (!target) ctx.errors.push_back(fix.where + ": dangling reference to " + fix.reference.dump());
             else if (!fix.assign(target)) ctx.errors.push_back(fix.where + ": reference is not a " + fix.expected);
+            else targets.push_back(target);
         }
         if (!ctx.errors.empty()) {
             Log::Error(ctx.errors.front() + (ctx.errors.size() > 1 ? " (and more)" : ""));
-            ok = false;
-            std::string name = m.asset->AssetName();
-            assetOrder.erase(std::remove(assetOrder.begin(), assetOrder.end(), m.asset), assetOrder.end());
-            assets.erase(name);
+            failed.push_back(m.asset);
             continue;
         }
-        good.push_back(m.asset);
+        read.push_back({m.asset, m.from->document, std::move(targets)});
     }
-    for (auto* a : good) {
+    // An asset that names a failed one would keep a pointer to freed memory: it fails too.
+    for (bool changed = !failed.empty(); changed;) {
+        changed = false;
+        for (auto it = read.begin(); it != read.end();) {
+            auto bad = std::find_first_of(it->targets.begin(), it->targets.end(), failed.begin(), failed.end());
+            if (bad == it->targets.end()) {
+                ++it;
+                continue;
+            }
+            Log::Error(it->document + ": data asset \"" + it->asset->AssetName() + "\" names \"" +
+                       static_cast<DataAsset*>(*bad)->AssetName() + "\", which failed to load");
+            failed.push_back(it->asset);
+            it = read.erase(it);
+            changed = true;
+        }
+    }
+    for (DataAsset* a : failed) {
+        ok = false;
+        std::string name = a->AssetName();
+        assetOrder.erase(std::remove(assetOrder.begin(), assetOrder.end(), a), assetOrder.end());
+        assets.erase(name);
+    }
+    for (auto& r : read) {
+        DataAsset* a = r.asset;
         try {
             a->OnLoaded();
         } catch (const std::exception& e) {
