@@ -1,6 +1,8 @@
 #include "platform/assets/Field.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/assets/Assets.h"
 #include "platform/engine/SceneObject.h"
@@ -37,7 +39,12 @@ bool ReadFloats(const Json& j, float* out, size_t min, size_t max, FieldContext&
             ctx.Error(std::string("expected ") + what);
             return false;
         }
-        out[i] = j[i].get<float>();
+        double d = j[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+            ctx.Error("number out of range");
+            return false;
+        }
+        out[i] = static_cast<float>(d);
     }
     return true;
 }

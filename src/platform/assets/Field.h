@@ -10,12 +10,15 @@
 // vectors, colours, enumerations (by name or number), lists, nested described structs,
 // references to objects and components of the same document ({"ref": id}), data assets and
 // templates (by name) and named resources. Other modules add codecs by specialising FieldCodec.
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -157,18 +160,35 @@ template <> struct FieldCodec<bool> {
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const Json& j, T& v, FieldContext& ctx) {
-        if (j.is_number_integer()) v = static_cast<T>(j.get<long long>());
-        else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
-            v = static_cast<T>(j.get<double>());
-        else ctx.Error("expected a whole number");
+        bool whole = false, fits = false;
+        if (j.is_number_unsigned()) {
+            whole = true;
+            fits = std::in_range<T>(j.get<unsigned long long>());
+            if (fits) v = static_cast<T>(j.get<unsigned long long>());
+        } else if (j.is_number_integer()) {
+            whole = true;
+            fits = std::in_range<T>(j.get<long long>());
+            if (fits) v = static_cast<T>(j.get<long long>());
+        } else if (j.is_number_float()) {
+            // Only whole values that a double holds exactly (|d| < 2^53).
+            double d = j.get<double>();
+            whole = std::isfinite(d) && std::trunc(d) == d;
+            fits = whole && std::fabs(d) < 9007199254740992.0 && std::in_range<T>(static_cast<long long>(d));
+            if (fits) v = static_cast<T>(static_cast<long long>(d));
+        }
+        if (!whole) ctx.Error("expected a whole number");
+        else if (!fits) ctx.Error("number out of range");
     }
     static Json Write(const T& v, FieldContext&) { return v; }
 };
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const Json& j, T& v, FieldContext& ctx) {
-        if (j.is_number()) v = j.get<T>();
-        else ctx.Error("expected a number");
+        if (!j.is_number()) return ctx.Error("expected a number");
+        double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            return ctx.Error("number out of range");
+        v = static_cast<T>(d);
     }
     static Json Write(const T& v, FieldContext&) { return v; }
 };
