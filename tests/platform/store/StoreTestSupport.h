@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "support/LogCapture.h"
 
 namespace Platform::Testing {
 
@@ -24,11 +25,7 @@ struct TempFolder {
     }
 };
 
-struct LogCapture {
-    std::shared_ptr<MemoryLogSink> sink = std::make_shared<MemoryLogSink>();
-    LogCapture() { Log::AddSink(sink); }
-    ~LogCapture() { Log::RemoveSink(sink); }
-};
+using QmTest::LogCapture;
 
 inline std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -6,15 +6,12 @@
 #include <memory>
 
 #include "platform/engine/Log.h"
+#include "support/LogCapture.h"
 
 namespace Platform {
 namespace {
 
-struct LogCapture {
-    std::shared_ptr<MemoryLogSink> sink = std::make_shared<MemoryLogSink>();
-    LogCapture() { Log::AddSink(sink); }
-    ~LogCapture() { Log::RemoveSink(sink); }
-};
+using QmTest::LogCapture;
 
 struct Case {
     const char* format;
