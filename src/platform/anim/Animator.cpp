@@ -24,7 +24,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::Update() {
-    if (initialisedFor != controller) Reset();
+    EnsureInitialised();
     Step((unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()) * speed);
 }
 
@@ -62,7 +62,7 @@ void Animator::Enter(int layer, int state, float time) {
 }
 
 void Animator::Play(const std::string& state, int layer, float normalizedTime) {
-    if (initialisedFor != controller) Reset();
+    EnsureInitialised();
     if (!controller || layer < 0 || layer >= static_cast<int>(layers.size())) {
         Log::Warning("Animator on \"" + Name() + "\": no layer " + std::to_string(layer) + " to play \"" + state + "\"");
         return;
@@ -124,7 +124,7 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
 }
 
 void Animator::Step(float dt) {
-    if (initialisedFor != controller) Reset();
+    EnsureInitialised();
     if (!controller) return;
     Ref<Animator> self(this);
     for (size_t i = 0; i < layers.size() && self; ++i) {
@@ -201,7 +201,7 @@ void Missing(const Animator& a, const std::string& name) {
 }  // namespace
 
 void Animator::SetTrigger(const std::string& name) {
-    if (initialisedFor != controller) Reset();
+    EnsureInitialised();
     auto it = parameters.find(name);
     if (it == parameters.end() || it->second.type != AnimatorParameterType::Trigger) return Missing(*this, name);
     it->second.b = true;
@@ -211,19 +211,19 @@ void Animator::ResetTrigger(const std::string& name) {
     if (it != parameters.end() && it->second.type == AnimatorParameterType::Trigger) it->second.b = false;
 }
 void Animator::SetBool(const std::string& name, bool value) {
-    if (initialisedFor != controller) Reset();
+    EnsureInitialised();
     auto it = parameters.find(name);
     if (it == parameters.end() || it->second.type != AnimatorParameterType::Bool) return Missing(*this, name);
     it->second.b = value;
 }
 void Animator::SetFloat(const std::string& name, float value) {
-    if (initialisedFor != controller) Reset();
+    EnsureInitialised();
     auto it = parameters.find(name);
     if (it == parameters.end() || it->second.type != AnimatorParameterType::Float) return Missing(*this, name);
     it->second.f = value;
 }
 void Animator::SetInteger(const std::string& name, int value) {
-    if (initialisedFor != controller) Reset();
+    EnsureInitialised();
     auto it = parameters.find(name);
     if (it == parameters.end() || it->second.type != AnimatorParameterType::Int) return Missing(*this, name);
     it->second.i = value;

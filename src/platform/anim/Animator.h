@@ -61,6 +61,10 @@ private:
         bool fresh = true;  // events at the start time fire on the first step after entering
     };
     void Reset();
+    // Starts the state machine again when the controller was set or changed since.
+    void EnsureInitialised() {
+        if (initialisedFor != controller) Reset();
+    }
     void Enter(int layer, int state, float time);
     bool ConditionsHold(const StateTransition& t) const;
     void Consume(const StateTransition& t);
