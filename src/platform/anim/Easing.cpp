@@ -61,6 +61,10 @@ float Easing::Evaluate(Ease ease, float t) {
     t = std::isnan(t) ? 0.0f : Mathf::Clamp01(t);
     // The exponential and elastic forms only approach their ends; pin them so every ease is exact there.
     if (t == 0.0f || t == 1.0f) return t;
+    return Formula(ease, t);
+}
+
+float Easing::Formula(Ease ease, float t) {
     switch (ease) {
         case Ease::Linear: return t;
         case Ease::InSine: return 1 - std::cos(t * Pi / 2);

@@ -24,6 +24,8 @@ class Easing {
 public:
     // Eased progress for t in 0..1 (t is clamped); every ease maps 0 to 0 and 1 to 1.
     static float Evaluate(Ease ease, float t);
+    // The bare formula at any t, neither clamped nor pinned (2 gives 4 for InQuad).
+    static float Formula(Ease ease, float t);
 
     static std::string_view Name(Ease ease);  // "InOutQuad"
     // The ease with this name, ignoring letter case; empty when there is none.
