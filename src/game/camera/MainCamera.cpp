@@ -6,6 +6,8 @@
 #include "game/core/EventsManager.h"
 #include "game/core/LevelManager.h"
 #include "game/episodes/Level.h"
+#include "game/ui/Lerper.h"
+#include "game/ui/Swiper.h"
 #include "platform/anim/CurveFields.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/engine/Time.h"
@@ -79,6 +81,8 @@ bool MainCamera::isLevel() const {
 }
 
 bool MainCamera::RoomWindowOpened() { return false; }
+
+VeskPack::UI::Swiper* MainCamera::CameraSwiper() { return nullptr; }
 
 bool MainCamera::canMove() const {
     if (!isLevel() || autoMove || RoomWindowOpened()) return false;
@@ -202,39 +206,15 @@ Platform::Routine MainCamera::AutoMoveRoutine(Vec3 pos, float zoom, float moveTi
         float distance = Vec3::Distance(startPos, pos);
         speed = distance > 0 ? AutoMoveSpeed / distance : std::numeric_limits<float>::infinity();
     }
-    movePositionCor = StartRoutine(LerpPosition(startPos, pos, speed), "MainCamera.AutoMove.Position");
-    moveSizeCor = StartRoutine(LerpSize(startSize, target, speed), "MainCamera.AutoMove.Size");
+    movePositionCor = StartRoutine(VeskPack::Help::Lerper::LerpVector3IE(startPos, pos, speed, AutoMoveCurve,
+                                                                         [this](Vec3 p) { MoveToWithBounds(p); }),
+                                   "MainCamera.AutoMove.Position");
+    moveSizeCor = StartRoutine(
+        VeskPack::Help::Lerper::LerpFloatIE(startSize, target, speed, AutoZoomCurve, [this](float s) { SetZoom(s); }),
+        "MainCamera.AutoMove.Size");
     Platform::RoutineHandle size = moveSizeCor;
     co_await size;
     autoMove = false;
-}
-
-// Frame-stepped interpolations: the start value on the first frame, then t grows by scaled frame
-// time x speed, and the exact end value once t reaches 1.
-Platform::Routine MainCamera::LerpPosition(Vec3 from, Vec3 to, float speed) {
-    float t = 0;
-    while (true) {
-        MoveToWithBounds(from + (to - from) * AutoMoveCurve.Evaluate(t));
-        co_await Platform::WaitFrames(1);
-        t += Platform::Time::DeltaTime() * speed;
-        if (t >= 1) {
-            MoveToWithBounds(to);
-            co_return;
-        }
-    }
-}
-
-Platform::Routine MainCamera::LerpSize(float from, float to, float speed) {
-    float t = 0;
-    while (true) {
-        SetZoom(from + (to - from) * AutoZoomCurve.Evaluate(t));
-        co_await Platform::WaitFrames(1);
-        t += Platform::Time::DeltaTime() * speed;
-        if (t >= 1) {
-            SetZoom(to);
-            co_return;
-        }
-    }
 }
 
 void MainCamera::Awake() { SimpleSingleton::Awake(); }
@@ -242,7 +222,7 @@ void MainCamera::Awake() { SimpleSingleton::Awake(); }
 void MainCamera::Start() {
     defaultPos = Position();
     defaultZoom = Size();
-    ConnectSwiper();
+    ConnectSwiper(CameraSwiper());
     EventsManager* hub = EventsManager::Instance();
     hubSubscriptions += hub->LevelStartLoad.Add(
         [this](LevelSO*, ILevelScene*, std::shared_ptr<EpisodeData>) { MoveCameraToMuteZone(); });
@@ -251,7 +231,15 @@ void MainCamera::Start() {
         [this](LevelSO*, ILevelScene*, std::shared_ptr<EpisodeData>) { ResetPositionAndZoom(); });
 }
 
-void MainCamera::ConnectSwiper() {}
+void MainCamera::ConnectSwiper(VeskPack::UI::Swiper* swiper) {
+    swiperSubscriptions.Clear();
+    if (!swiper) return;
+    swiperSubscriptions += swiper->BeginDragEvent.Add([this](const Platform::PointerEventData&) { OnBeginDrag(); });
+    swiperSubscriptions += swiper->EndDragEvent.Add([this](const Platform::PointerEventData&) { OnEndDrag(); });
+    swiperSubscriptions += swiper->MoveDeltaEvent.Add([this](Vec2 d) { Move(d); });
+    swiperSubscriptions += swiper->AltMoveDeltaEvent.Add([this](Vec2 d) { Move(d); });
+    swiperSubscriptions += swiper->ZoomEvent.Add([this](Vec2 centre, float amount) { Zoom(centre, amount); });
+}
 
 void MainCamera::Update() {
     if (!canMove()) return;

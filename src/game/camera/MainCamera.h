@@ -15,6 +15,10 @@
 #include "platform/engine/Routine.h"
 #include "platform/render/Camera.h"
 
+namespace VeskPack::UI {
+class Swiper;
+}
+
 namespace Quillmere {
 
 // An axis-aligned box by its centre and half sizes (the z extent is always 0 here).
@@ -98,6 +102,9 @@ public:
     // Swiper events (the camera swiper of the game canvas is connected on the first frame).
     void OnBeginDrag() { isMoving = true; }
     void OnEndDrag() { isMoving = false; }
+    // Listens to this gesture surface from now on (null: to none). Start connects the game
+    // canvas's camera swiper.
+    void ConnectSwiper(VeskPack::UI::Swiper* swiper);
 
     void Describe(Platform::FieldVisitor& f) override;
     void Awake() override;
@@ -107,10 +114,8 @@ public:
 
 private:
     Platform::Routine AutoMoveRoutine(Platform::Vec3 pos, float zoom, float moveTime);
-    Platform::Routine LerpPosition(Platform::Vec3 from, Platform::Vec3 to, float speed);
-    Platform::Routine LerpSize(float from, float to, float speed);
     void SetSizeRaw(float size);
-    void ConnectSwiper();
+    static VeskPack::UI::Swiper* CameraSwiper();
     static bool RoomWindowOpened();
 
     bool autoMove = false;

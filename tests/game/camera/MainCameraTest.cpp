@@ -7,6 +7,13 @@
 #include "CameraWorld.h"
 #include "game/camera/CameraUiBound.h"
 #include "game/core/EventsManager.h"
+#include "game/ui/Swiper.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Image.h"
 
 namespace {
 using Platform::Vec2;
@@ -353,6 +360,69 @@ TEST_F(MainCameraTest, StripsMeasuredByCameraUiBound) {
     w.world().Step();
     EXPECT_NEAR(cam().BoundsOffsetY.x, 1, 1e-5);  // scaled with the size: the fraction stays
     EXPECT_NEAR(cam().boundsScale().y, 0.7f, 1e-5);
+}
+
+}  // namespace
+
+namespace {
+
+// The camera swiper of the in-level canvas: a full-screen invisible image.
+class SwiperCameraTest : public ::testing::Test {
+protected:
+    SwiperCameraTest() {
+        Platform::Canvas::SetScreenSize(Platform::Screen::Size());
+        input.AddSource(&injected);
+        auto* canvasObject = Platform::SceneObject::Create("Canvas");
+        auto* canvas = canvasObject->AddComponent<Platform::Canvas>();
+        canvas->scaleMode = Platform::Canvas::ScaleMode::ConstantPixelSize;
+        canvas->ApplyScreenSize(Platform::Screen::Size());
+        canvasObject->AddComponent<Platform::GraphicRaycaster>();
+        auto* area = Platform::SceneObject::Create("Swiper", canvasObject);
+        auto& rect = area->AddRectTransform();
+        rect.anchorMin = {0, 0};
+        rect.anchorMax = {1, 1};
+        rect.sizeDelta = {0, 0};
+        area->AddComponent<Platform::Image>()->color = Platform::Color::Clear();
+        swiper = area->AddComponent<VeskPack::UI::Swiper>();
+        w.main->ConnectSwiper(swiper);
+        w.LoadLevel();
+    }
+    ~SwiperCameraTest() override { input.RemoveSource(&injected); }
+
+    QmTest::CameraWorld w;
+    Platform::Input input;
+    Platform::InjectedInput injected;
+    Platform::EventSystem events;
+    VeskPack::UI::Swiper* swiper = nullptr;
+};
+
+TEST_F(SwiperCameraTest, ADragPansTheContentWithTheFingerAndCoastsAfterwards) {
+    Platform::Vec2 start{270, 480};
+    injected.PointerDown(start);
+    w.world().Step();
+    for (int i = 1; i <= 10; ++i) {
+        injected.PointerMove(start + Platform::Vec2{-12.0f * i, 0});
+        w.world().Step();
+    }
+    EXPECT_TRUE(w.main->isMoving);
+    float during = w.Position().x;
+    EXPECT_GT(during, 0.5f);  // the finger went left: the camera went right
+    injected.PointerUp(start + Platform::Vec2{-120, 0});
+    w.world().Step();
+    EXPECT_FALSE(w.main->isMoving);
+    float released = w.Position().x;
+    w.world().Step(30);
+    EXPECT_GT(w.Position().x, released);  // inertia carried it a little further
+    EXPECT_LT(w.Position().x - released, released - 0);
+}
+
+TEST_F(SwiperCameraTest, TheWheelZoomsAtThePointer) {
+    float size = w.main->Size();
+    injected.PointerMove({270, 480});
+    w.world().Step();
+    injected.Wheel({270, 480}, 1);
+    w.world().Step(2);
+    EXPECT_LT(w.main->Size(), size);
 }
 
 }  // namespace
