@@ -41,6 +41,13 @@ bool ContentLoader::ReadManifest(const fs::path& folder, ContentInfo& info) {
         if (m["startScene"].is_string()) info.startScene = m["startScene"].get<std::string>();
         else ok = false, Log::Error(file.string() + ": \"startScene\" must be a scene name");
     }
+    if (m.contains("packs")) {
+        // A name, never a path: the pack folder sits directly in the content folder.
+        if (m["packs"].is_string() && fs::path(m["packs"].get<std::string>()).filename() == m["packs"].get<std::string>() &&
+            m["packs"].get<std::string>() != ".." && m["packs"].get<std::string>() != ".")
+            info.packs = m["packs"].get<std::string>();
+        else ok = false, Log::Error(file.string() + ": \"packs\" must be the name of a folder in the content folder");
+    }
     if (m.contains("sortingLayers")) {
         info.sortingLayers.clear();
         if (m["sortingLayers"].is_array()) {
@@ -63,9 +70,11 @@ bool ContentLoader::Load(const fs::path& folder, ContentInfo& info) {
     bool ok = ReadManifest(folder, info);
     if (!info.sortingLayers.empty()) Platform::SortingLayers::SetNames(info.sortingLayers);
     // Sprites first: documents name them, and their fields look them up while loading.
-    int sprites = Platform::SpriteLoader::LoadFolder(folder, "builtin");
-    Platform::AudioClip::LoadFolder(folder, "builtin");
-    ok &= Platform::Assets::Get().LoadFolder(folder, "builtin");
+    std::vector<fs::path> skip;
+    if (!info.packs.empty()) skip.push_back(folder / info.packs);
+    int sprites = Platform::SpriteLoader::LoadFolder(folder, "builtin", skip);
+    Platform::AudioClip::LoadFolder(folder, "builtin", skip);
+    ok &= Platform::Assets::Get().LoadFolder(folder, "builtin", skip);
     if (fs::is_directory(folder / "text", ec)) Platform::Localization::Current().LoadSheets(folder / "text");
     Log::Info("Content " + folder.string() + ": " + std::to_string(sprites) + " sprites, " +
               std::to_string(Platform::Assets::Get().SceneNames().size()) + " scenes");

@@ -1,8 +1,10 @@
 #pragma once
 // Loads a content folder for the application: its documents (Assets::LoadFolder), its sprites
-// (SpriteLoader), its text sheets (text/*.csv) and its manifest, which names the start scene and
-// the sorting layers:
-//   {"manifest": {"startScene": "Start", "sortingLayers": ["Background", "Default", "Above"]}}
+// (SpriteLoader), its sounds, its text sheets (text/*.csv) and its manifest, which names the start
+// scene, the sorting layers and the subfolder that holds the content packs (delivered and loaded
+// as packs by the game, so the built-in load leaves that folder out):
+//   {"manifest": {"startScene": "Start", "sortingLayers": ["Background", "Default", "Above"],
+//                 "packs": "packs"}}
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@ namespace Quillmere::App {
 struct ContentInfo {
     std::string startScene = "Start";
     std::vector<std::string> sortingLayers;
+    std::string packs;  // the pack folder, relative to the content folder; empty: none
 };
 
 class ContentLoader {

@@ -16,7 +16,18 @@ Assets& Assets::Get() {
     return instance;
 }
 
-bool Assets::LoadFolder(const std::filesystem::path& folder, const std::string& source) {
+bool Assets::IsSkippedFolder(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& skip) {
+    if (skip.empty()) return false;
+    std::filesystem::path normal = std::filesystem::absolute(folder).lexically_normal();
+    for (auto& s : skip) {
+        std::filesystem::path other = std::filesystem::absolute(s).lexically_normal();
+        if (normal == other || normal / "" == other || normal == other / "") return true;
+    }
+    return false;
+}
+
+bool Assets::LoadFolder(const std::filesystem::path& folder, const std::string& source,
+                        const std::vector<std::filesystem::path>& skip) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         Log::Error("Content folder " + folder.string() + " does not exist");
@@ -25,9 +36,13 @@ bool Assets::LoadFolder(const std::filesystem::path& folder, const std::string& 
     std::vector<std::filesystem::path> files;
     // Settings, sprite sidecars and manifests live beside the documents but are read by their owners.
     static const std::set<std::string> notDocuments = {"settings.json", "sprites.json", "manifest.json"};
-    for (auto& e : std::filesystem::recursive_directory_iterator(folder, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json" && !notDocuments.count(e.path().filename().string()))
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec); !ec && it != std::filesystem::recursive_directory_iterator();
+         it.increment(ec)) {
+        const auto& e = *it;
+        if (e.is_directory() && IsSkippedFolder(e.path(), skip)) it.disable_recursion_pending();
+        else if (e.is_regular_file() && e.path().extension() == ".json" && !notDocuments.count(e.path().filename().string()))
             files.push_back(e.path());
+    }
     std::sort(files.begin(), files.end());  // the same order on every machine
     bool ok = true;
     std::vector<PendingAsset> pending;

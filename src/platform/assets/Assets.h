@@ -29,9 +29,13 @@ class Assets {
 public:
     static Assets& Get();
 
-    // Loads every "*.json" document below a folder. Returns false if any document failed
-    // (each failure is logged); the good ones are kept.
-    bool LoadFolder(const std::filesystem::path& folder, const std::string& source = "builtin");
+    // Loads every "*.json" document below a folder, leaving out the subfolders in skip (the
+    // built-in content's pack folder, whose packs load on their own). Returns false if any
+    // document failed (each failure is logged); the good ones are kept.
+    bool LoadFolder(const std::filesystem::path& folder, const std::string& source = "builtin",
+                    const std::vector<std::filesystem::path>& skip = {});
+    // Whether a folder met in a walk is one of the skipped ones (same path once normalised).
+    static bool IsSkippedFolder(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& skip);
     bool LoadFile(const std::filesystem::path& file, const std::string& source = "builtin");
     bool LoadText(const std::string& text, const std::string& document, const std::string& source = "builtin");
     // Forgets everything that came from a source.

@@ -126,11 +126,15 @@ void FieldCodec<std::shared_ptr<AudioClip>>::Read(const Json& j, std::shared_ptr
     if (!v) ctx.Warning("unknown audio clip \"" + name + "\"");
 }
 
-int AudioClip::LoadFolder(const std::filesystem::path& folder, const std::string& source) {
+int AudioClip::LoadFolder(const std::filesystem::path& folder, const std::string& source,
+                          const std::vector<std::filesystem::path>& skip) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return 0;
     std::vector<std::filesystem::path> files;
-    for (auto& e : std::filesystem::recursive_directory_iterator(folder, ec)) {
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const auto& e = *it;
+        if (e.is_directory() && Assets::IsSkippedFolder(e.path(), skip)) it.disable_recursion_pending();
         if (!e.is_regular_file()) continue;
         std::string ext = e.path().extension().string();
         for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/assets/Field.h"
 
@@ -25,8 +26,9 @@ struct AudioClip {
     // The clip of this name among the named resources; nullptr when there is none.
     static std::shared_ptr<AudioClip> Find(const std::string& name);
     // Makes every sound file (WAV, Ogg, MP3) below a folder a clip named by its file name
-    // without extension, owned by the source; returns how many.
-    static int LoadFolder(const std::filesystem::path& folder, const std::string& source = "builtin");
+    // without extension, owned by the source, leaving out the subfolders in skip; returns how many.
+    static int LoadFolder(const std::filesystem::path& folder, const std::string& source = "builtin",
+                          const std::vector<std::filesystem::path>& skip = {});
 };
 
 // Reads the length of a WAV or Ogg Vorbis file from its headers; false for other files.

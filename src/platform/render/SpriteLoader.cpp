@@ -205,14 +205,16 @@ SpritePtr SpriteLoader::LoadFile(const fs::path& file, const std::string& name) 
     return s;
 }
 
-int SpriteLoader::LoadFolder(const fs::path& folder, const std::string& source) {
+int SpriteLoader::LoadFolder(const fs::path& folder, const std::string& source, const std::vector<fs::path>& skip) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         Log::Error("Sprite folder " + folder.string() + " does not exist");
         return 0;
     }
     std::vector<fs::path> files;
-    for (auto& e : fs::recursive_directory_iterator(folder, ec)) {
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const auto& e = *it;
+        if (e.is_directory() && Assets::IsSkippedFolder(e.path(), skip)) it.disable_recursion_pending();
         if (!e.is_regular_file()) continue;
         std::string ext = e.path().extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });

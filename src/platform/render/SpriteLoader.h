@@ -8,6 +8,7 @@
 //                "items": {"Star": {"pixelsPerUnit": 50, "pivot": [0.5, 0], "rect": [0, 0, 64, 64]}}}}
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/render/Sprite.h"
@@ -16,8 +17,10 @@ namespace Platform {
 
 class SpriteLoader {
 public:
-    // Adds the folder's sprites under the source (so UnloadSource drops them); returns how many.
-    static int LoadFolder(const std::filesystem::path& folder, const std::string& source = "builtin");
+    // Adds the folder's sprites under the source (so UnloadSource drops them), leaving out the
+    // subfolders in skip; returns how many.
+    static int LoadFolder(const std::filesystem::path& folder, const std::string& source = "builtin",
+                          const std::vector<std::filesystem::path>& skip = {});
     // Reads one image's header into a sprite; null (and a log line) if the file is not a
     // readable PNG or SVG.
     static SpritePtr LoadFile(const std::filesystem::path& file, const std::string& name);
