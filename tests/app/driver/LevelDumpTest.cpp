@@ -50,7 +50,7 @@ TEST_F(LevelDump, FollowsTheLevelFlowFromLoadToTheNextEpisode) {
         EXPECT_TRUE(o["state"].is_string());
     }
 
-    w.Chest()->Play();
+    w.PlayChest();
     w.TapAllAvailable();
     driver->Execute(R"({"do":"frames","n":30})");
     auto won = Dump();

@@ -40,7 +40,7 @@ TEST(CarrierSave, ARestartMidEpisodeRestoresFoundObjectsAndTheSpawnerState) {
     LevelWorld w;
     w.InitCarrier();
     w.Object("Apple1")->Collect();
-    w.Chest()->Play();
+    w.PlayChest();
     EXPECT_EQ(w.Object("Pear2")->CurrentState(), States::Available);
     VeskSaveSystem::SaveManager::Instance()->RaiseSaveStarted();
     EXPECT_EQ(w.Record()->EpisodeData.Datas,
@@ -55,7 +55,7 @@ TEST(CarrierSave, ARestartMidEpisodeRestoresFoundObjectsAndTheSpawnerState) {
     EXPECT_EQ(w.Object("Apple1")->CurrentState(), States::Collected);
     EXPECT_EQ(w.Object("Apple2")->CurrentState(), States::Available);
     EXPECT_EQ(w.Object("Pear2")->CurrentState(), States::Available);
-    EXPECT_EQ(w.Chest()->S, 3);
+    EXPECT_EQ(w.Chest()->CurrentState, OnceSpawner::States::Played);
     EXPECT_EQ(w.so->CurrentEpisode(), 0);
     EXPECT_EQ(w.episode()->CollectedObjectCount(), 1);
 }
@@ -76,7 +76,7 @@ TEST(CarrierSave, AWonEpisodesTextsAreDiscardedWhenTheCounterMoves) {
     LevelWorld w;
     w.level->CarrierPrefabs.resize(1);  // every counter value plays the same template
     w.InitCarrier();
-    w.Chest()->Play();
+    w.PlayChest();
     for (HiddenObjectBehaviour* o : w.episode()->AvailableObjects()) o->Collect();
     EXPECT_EQ(w.episode()->CollectedObjectCount(), 4);
     // The win: the counter moves on, and an autosave comes before the next episode is built.

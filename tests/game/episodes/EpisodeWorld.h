@@ -1,7 +1,8 @@
 #pragma once
-// A game world with the level flow running on the small "Meadow" pack of the episode
-// fixtures: a level manager and game manager, the level definition "Meadow", the sprites the
-// templates name, and a stand-in for a once-spawner (a savable prop that reveals one object).
+// A game world with the level flow running on a small pack of the episode fixtures ("Meadow"
+// unless another is named): a level manager and game manager, the level definition of the same
+// name and the sprites the templates name. Meadow's first episode has a once-spawner, the
+// chest, that reveals "Pear2"; Orchard's episode shows every cluster and spawner component.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,41 +18,14 @@
 #include "game/core/LevelManager.h"
 #include "game/episodes/CarrierLevelEpisode.h"
 #include "game/episodes/EpisodePorts.h"
-#include "game/episodes/EpisodeSeams.h"
 #include "game/episodes/HiddenObjectBehaviour.h"
-#include "game/episodes/ISavable.h"
 #include "game/episodes/Level.h"
+#include "game/episodes/OnceSpawner.h"
 #include "game/episodes/SpriteHiddenObject.h"
 #include "platform/assets/Assets.h"
 #include "platform/render/Sprite.h"
 
 namespace QmTest {
-
-// Stands in for a once-spawner: a savable prop ({"S":n}: 1 waiting, 3 played) that makes its
-// hidden object available when played.
-class SpawnerStandIn : public Platform::Component, public SaveSystem::ISavable, public Quillmere::IKindSpawner {
-public:
-    QM_TYPE(SpawnerStandIn)
-    Platform::Ref<Quillmere::HiddenObjectBehaviour> HiddenObject;
-    int S = 0;
-
-    void Play() {
-        S = 3;
-        if (HiddenObject) HiddenObject->SetState(Quillmere::HiddenObjectStates::Available);
-    }
-    Kinds SpawnerKind() const override { return Kinds::Once; }
-    Quillmere::HiddenObjectBehaviour* KindObject() const override { return HiddenObject.Get(); }
-    void Init() override {
-        if (S == 0) S = 1;
-    }
-    std::string GetData() override { return nlohmann::json{{"S", S}}.dump(); }
-    void SetData(const std::string& text) override {
-        auto j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_object() && j.contains("S") && j["S"].is_number_integer()) S = j["S"].get<int>();
-        if (S == 3) Play();
-    }
-    void Describe(Platform::FieldVisitor& f) override { f("HiddenObject", HiddenObject); }
-};
 
 // Records the events of the collect routine and the win.
 struct EventLog {
@@ -71,13 +45,14 @@ struct EventLog {
 
 class EpisodeWorld {
 public:
-    EpisodeWorld() {
+    // The level and its pack share the pack folder's name ("Meadow" or "Orchard").
+    explicit EpisodeWorld(const std::string& pack = "Meadow") {
         Quillmere::EpisodePorts::Reset();
-        for (const char* name : {"Apple", "Pear", "Key"})
+        for (const char* name : {"Apple", "Pear", "Key", "Cherry", "Plum", "Leaf1", "Leaf2"})
             Platform::Assets::Get().AddResource<Platform::Sprite>(name, Platform::Sprite::Solid(name, 8, 8, Platform::Color::White()));
         auto level = std::make_unique<Quillmere::LevelSO>();
-        level->SetAssetName("Meadow");
-        level->Scene = "Meadow";
+        level->SetAssetName(pack);
+        level->Scene = pack;
         auto challenge = std::make_shared<Quillmere::ChallengeData>();
         challenge->ItemName = "Apple";
         challenge->Count = 3;
@@ -91,7 +66,7 @@ public:
         std::filesystem::path packs = std::filesystem::path(QM_SOURCE_DIR) / "tests/game/fixtures/episodes";
         std::filesystem::path device = world().dataDir() / "Packs";
         std::filesystem::create_directories(device);
-        std::filesystem::copy(packs / "Meadow", device / "Meadow", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(packs / pack, device / pack, std::filesystem::copy_options::recursive);
         Quillmere::AssetBundlesManager::SetAssetBundleLoader(
             std::make_unique<Quillmere::FolderAssetBundleLoader>(packs, device));
         auto* managers = Platform::SceneObject::Create("Managers");
@@ -126,12 +101,17 @@ public:
         Platform::SceneObject* o = episode() ? episode()->Object().Find(name) : nullptr;
         return o ? o->GetComponent<Quillmere::HiddenObjectBehaviour>() : nullptr;
     }
-    SpawnerStandIn* Chest() const {
+    Quillmere::OnceSpawner* Chest() const {
         Platform::SceneObject* o = episode() ? episode()->Object().Find("Chest") : nullptr;
-        return o ? o->GetComponent<SpawnerStandIn>() : nullptr;
+        return o ? o->GetComponent<Quillmere::OnceSpawner>() : nullptr;
+    }
+    // Plays the chest's animation to its end, which reveals its object.
+    void PlayChest() {
+        Chest()->ForcePlayAnimation();
+        world().StepSeconds(0.6);
     }
     std::shared_ptr<Quillmere::CarrierLevelEpisode::NewLevelSaveData> Record() {
-        return VeskSaveSystem::SaveManager::GetData<Quillmere::CarrierLevelEpisode::NewLevelSaveData>("Meadow");
+        return VeskSaveSystem::SaveManager::GetData<Quillmere::CarrierLevelEpisode::NewLevelSaveData>(levelSO->ID());
     }
     // Taps every available object once, in kind order.
     void TapAllAvailable() {

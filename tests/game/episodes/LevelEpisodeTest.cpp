@@ -14,10 +14,6 @@ using QmTest::EpisodeWorld;
 using QmTest::EventLog;
 using States = HiddenObjectStates;
 
-namespace QmTest {
-QM_REGISTER_COMPONENT(SpawnerStandIn);
-}
-
 TEST(LevelEpisode, TemplateKindsAndInteractivesAreBuiltWhenTheTemplateIsLoaded) {
     EpisodeWorld w;
     ASSERT_TRUE(w.Load(std::make_shared<CarrierData>()));
@@ -27,13 +23,13 @@ TEST(LevelEpisode, TemplateKindsAndInteractivesAreBuiltWhenTheTemplateIsLoaded) 
     EXPECT_EQ(episode->HiddenObjects[0].name, "Apple : <2>");
     EXPECT_EQ(episode->HiddenObjects[1].name, "Pear : <2>");
     EXPECT_EQ(episode->HiddenObjects[1].OnceSpawners.size(), 1u);
-    EXPECT_EQ(episode->Interactives.size(), 4u);  // the four pictures; the stand-in is not tappable
-    EXPECT_EQ(episode->LevelInteractives.size(), 4u);
+    EXPECT_EQ(episode->Interactives.size(), 5u);  // the four pictures and the chest
+    EXPECT_EQ(episode->LevelInteractives.size(), 5u);
     EXPECT_TRUE(episode->RoomInteractives.empty());
     EXPECT_EQ(episode->AllObjectCount(), 4);
     EXPECT_EQ(episode->AvailableObjectsCountCache, 3);
     EXPECT_EQ(w.Object("Pear2")->CurrentState(), States::NotAvailable);
-    EXPECT_EQ(w.Chest()->S, 1);
+    EXPECT_EQ(w.Chest()->CurrentState, OnceSpawner::States::NotPlayedYet);
     EXPECT_TRUE(episode->isStarted);
     EXPECT_EQ(dynamic_cast<CarrierLevelEpisode*>(episode)->SaveableObjects.size(), 5u);
 }
@@ -42,7 +38,7 @@ TEST(LevelEpisode, AnEpisodeIsPlayedToItsWinAndTheNextTemplateIsBuilt) {
     EpisodeWorld w;
     ASSERT_TRUE(w.Load(std::make_shared<CarrierData>()));
     EventLog events(w.hub());
-    w.Chest()->Play();
+    w.PlayChest();
     EXPECT_EQ(w.episode()->AvailableObjects().size(), 4u);
     w.TapAllAvailable();
     // The level manager listens before this log does, so its win comes just ahead of the last line.
@@ -86,7 +82,7 @@ TEST(LevelEpisode, ASpawnerWhoseObjectHasNoKindIsLeftOutWithTheAuthoringError) {
     auto* root = Platform::SceneObject::Create("Episode");
     auto* episode = root->AddComponent<LevelEpisode>();
     auto* prop = Platform::SceneObject::Create("Prop", root);
-    prop->AddComponent<QmTest::SpawnerStandIn>();
+    prop->AddComponent<OnceSpawner>();  // no object: no kind to join
     episode->FindHiddenObjects();
     EXPECT_TRUE(episode->HiddenObjects.empty());
     EXPECT_TRUE(w.world().log().Contains(Platform::LogLevel::Error, "Place with sprite name:  is null. what???"));

@@ -61,7 +61,12 @@ public:
         Platform::SceneObject* o = episode()->Object().Find(name);
         return o ? o->GetComponent<Quillmere::HiddenObjectBehaviour>() : nullptr;
     }
-    SpawnerStandIn* Chest() const { return episode()->Object().Find("Chest")->GetComponent<SpawnerStandIn>(); }
+    Quillmere::OnceSpawner* Chest() const { return episode()->Object().Find("Chest")->GetComponent<Quillmere::OnceSpawner>(); }
+    // Plays the chest's animation to its end, which reveals its object.
+    void PlayChest() {
+        Chest()->ForcePlayAnimation();
+        world().StepSeconds(0.6);
+    }
     std::shared_ptr<Quillmere::CarrierLevelEpisode::NewLevelSaveData> Record() {
         return VeskSaveSystem::SaveManager::GetData<Quillmere::CarrierLevelEpisode::NewLevelSaveData>("Meadow");
     }
