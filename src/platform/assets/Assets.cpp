@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/assets/ContentFiles.h"
 #include "platform/assets/Document.h"
 #include "platform/assets/Field.h"
 #include "platform/assets/TypeRegistry.h"
@@ -33,17 +34,14 @@ bool Assets::LoadFolder(const std::filesystem::path& folder, const std::string& 
         Log::Error("Content folder " + folder.string() + " does not exist");
         return false;
     }
-    std::vector<std::filesystem::path> files;
     // Settings, sprite sidecars and manifests live beside the documents but are read by their owners.
     static const std::set<std::string> notDocuments = {"settings.json", "sprites.json", "manifest.json"};
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec); !ec && it != std::filesystem::recursive_directory_iterator();
-         it.increment(ec)) {
-        const auto& e = *it;
-        if (e.is_directory() && IsSkippedFolder(e.path(), skip)) it.disable_recursion_pending();
-        else if (e.is_regular_file() && e.path().extension() == ".json" && !notDocuments.count(e.path().filename().string()))
-            files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());  // the same order on every machine
+    std::vector<std::filesystem::path> files = ListContentFiles(
+        folder,
+        [](const std::filesystem::path& f) {
+            return f.extension() == ".json" && !notDocuments.count(f.filename().string());
+        },
+        "Documents", skip);
     bool ok = true;
     std::vector<PendingAsset> pending;
     for (auto& f : files) {
@@ -96,6 +94,9 @@ bool Assets::LoadDocument(const Json& j, const std::string& document, const std:
             return false;
         }
         std::string name = j["scene"].get<std::string>();
+        if (auto old = scenes.find(name); old != scenes.end())
+            Log::Warning("Scene \"" + name + "\" is defined twice (" + old->second.document + " and " + document +
+                         "); the later one is used");
         scenes[name] = {name, document, j, source};
         return true;
     }
@@ -106,6 +107,9 @@ bool Assets::LoadDocument(const Json& j, const std::string& document, const std:
         }
         Template t{j["template"].get<std::string>(), document, j["root"]};
         std::string name = t.name;
+        if (auto old = templates.find(name); old != templates.end())
+            Log::Warning("Template \"" + name + "\" is defined twice (" + old->second.first.document + " and " +
+                         document + "); the later one is used");
         templates[name] = {std::move(t), source};
         return true;
     }

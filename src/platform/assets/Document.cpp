@@ -1,9 +1,7 @@
 #include "platform/assets/Document.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "platform/assets/Assets.h"
 #include "platform/assets/TypeRegistry.h"
@@ -27,7 +25,19 @@ public:
             ctx.Error("expected an object");
             return nullptr;
         }
-        if (j.contains("template")) return BuildInstance(j, parent, scene, isRoot);
+        // Building recurses once per level, so outside data must not choose how deep it goes.
+        if (objectDepth >= MaxObjectDepth) {
+            ctx.Error("objects nest more than " + std::to_string(MaxObjectDepth) +
+                      " levels deep (children and template instances together); the tree is refused");
+            return nullptr;
+        }
+        ++objectDepth;
+        SceneObject* built = j.contains("template") ? BuildInstance(j, parent, scene, isRoot) : BuildPlain(j, parent, scene, isRoot);
+        --objectDepth;
+        return built;
+    }
+
+    SceneObject* BuildPlain(const Json& j, SceneObject* parent, Scene* scene, bool isRoot) {
         std::string name = "Object";
         if (j.contains("name")) {
             if (j["name"].is_string()) name = j["name"].get<std::string>();
@@ -116,7 +126,6 @@ private:
     }
 
     void ReadObjectFields(const Json& j, SceneObject& o) {
-        Transform& t = o.GetTransform();
         if (j.contains("layer")) {
             int layer = o.Layer();
             ReadValue(j, "layer", layer);
@@ -127,34 +136,42 @@ private:
             ReadValue(j, "tag", tag);
             o.SetTag(tag);
         }
-        if (j.contains("rect")) {
+        const Json* rect = j.contains("rect") ? &j["rect"] : nullptr;
+        if (rect) {
+            // Adding the rect transform replaces (and frees) the plain one: take the transform after.
             RectTransform& rt = o.AddRectTransform();
-            const Json& r = j["rect"];
-            if (!r.is_object()) {
+            if (!rect->is_object()) {
                 ctx.Error("field \"rect\" must be an object");
+                rect = nullptr;
             } else {
-                ReadValue(r, "anchorMin", rt.anchorMin);
-                ReadValue(r, "anchorMax", rt.anchorMax);
-                ReadValue(r, "pivot", rt.pivot);
-                ReadValue(r, "sizeDelta", rt.sizeDelta);
+                ReadValue(*rect, "anchorMin", rt.anchorMin);
+                ReadValue(*rect, "anchorMax", rt.anchorMax);
+                ReadValue(*rect, "pivot", rt.pivot);
+                ReadValue(*rect, "sizeDelta", rt.sizeDelta);
             }
         }
+        Transform& t = o.GetTransform();
         if (j.contains("position")) {
             Vec3 p = t.LocalPosition();
             ReadValue(j, "position", p);
             t.SetLocalPosition(p);
         }
-        if (j.contains("rect") && j["rect"].is_object()) ReadValue(j["rect"], "anchoredPosition", o.GetRectTransform()->anchoredPosition);
+        if (rect) ReadValue(*rect, "anchoredPosition", o.GetRectTransform()->anchoredPosition);
         if (j.contains("rotation")) {
             Vec3 e = t.LocalEulerAngles();
-            if (j["rotation"].is_number()) e.z = j["rotation"].get<float>();
+            if (j["rotation"].is_number()) ReadValue(j, "rotation", e.z);
             else ReadValue(j, "rotation", e);
             t.SetLocalEulerAngles(e);
         }
         if (j.contains("scale")) {
             Vec3 s = t.LocalScale();
-            if (j["scale"].is_number()) s = {j["scale"].get<float>(), j["scale"].get<float>(), 1};
-            else ReadValue(j, "scale", s);
+            if (j["scale"].is_number()) {
+                float k = 1;
+                ReadValue(j, "scale", k);
+                s = {k, k, 1};
+            } else {
+                ReadValue(j, "scale", s);
+            }
             t.SetLocalScale(s);
         }
     }
@@ -210,6 +227,7 @@ private:
         }
         Reader nested(t->document);
         nested.depth = depth;
+        nested.objectDepth = objectDepth - 1;  // the instance's root stands where this object stands
         SceneObject* o = nested.Build(t->root, parent, scene, true);
         nested.Resolve();
         --depth;
@@ -264,7 +282,8 @@ private:
     std::map<long long, EngineObject*> ids;
     std::vector<RootEntry> roots;
     std::vector<Ref<Component>> components;
-    int depth = 0;
+    int depth = 0;        // templates inside templates
+    int objectDepth = 0;  // objects above the one being built, across templates
 };
 
 void AssignIds(const SceneObject& o, FieldContext& ctx, long long& next) {
@@ -367,29 +386,6 @@ SceneObject* Instantiate(const SceneObject& original, SceneObject* parent) {
     SceneObject* o = InstantiateJson(tree, "copy of " + original.Path(), parent);
     if (o) o->SetName(original.Name() + "(Clone)");
     return o;
-}
-
-bool ParseJson(const std::string& text, const std::string& document, Json& out, std::string& error) {
-    try {
-        out = Json::parse(text);
-        return true;
-    } catch (const Json::parse_error& e) {
-        size_t line = 1;
-        for (size_t i = 0; i < e.byte && i < text.size(); ++i) line += text[i] == '\n';
-        error = document + ": malformed JSON at line " + std::to_string(line) + ": " + e.what();
-        return false;
-    }
-}
-
-bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseJson(ss.str(), path, out, error);
 }
 
 }  // namespace Platform

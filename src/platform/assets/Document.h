@@ -21,11 +21,15 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/Field.h"
+#include "platform/assets/JsonRead.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 
 namespace Platform {
+
+// Object trees of documents may nest this deep, counting children and template instances.
+constexpr int MaxObjectDepth = 100;
 
 struct BuildResult {
     bool ok = false;
@@ -48,9 +52,5 @@ SceneObject* Instantiate(const Template& t, SceneObject* parent = nullptr);
 SceneObject* Instantiate(const Template& t, Vec3 position, SceneObject* parent = nullptr);
 // Copies a live object tree; references inside the copy point into the copy.
 SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
-
-// Parses JSON text; on failure returns false with a message that names the document and position.
-bool ParseJson(const std::string& text, const std::string& document, Json& out, std::string& error);
-bool ReadJsonFile(const std::string& path, Json& out, std::string& error);
 
 }  // namespace Platform

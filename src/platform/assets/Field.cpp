@@ -21,6 +21,12 @@ std::string FieldContext::Where() const {
     return w;
 }
 
+std::string FieldVisitor::NumberText(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", v);
+    return text;
+}
+
 Json FieldContext::WriteReference(const EngineObject* target) const {
     if (!target) return nullptr;
     auto it = localIds.find(target);

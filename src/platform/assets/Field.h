@@ -104,6 +104,20 @@ public:
     template <class T> void operator()(std::string_view name, T& value) { Visit(name, value, false); }
     // A field the document must give (not absent, not null).
     template <class T> void Required(std::string_view name, T& value) { Visit(name, value, true); }
+    // An optional number field that must lie in [min, max]; a document value outside it is an
+    // error naming the range, and the field keeps its value.
+    template <class T>
+        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+    void operator()(std::string_view name, T& value, T min, T max) {
+        T before = value;
+        Visit(name, value, false);
+        if (mode != Mode::Read || (value >= min && value <= max)) return;
+        ctx.fieldPath.push_back(std::string(name));
+        ctx.Error("must be from " + NumberText(min) + " to " + NumberText(max));
+        ctx.fieldPath.pop_back();
+        value = before;
+    }
+    static std::string NumberText(double v);
 
     // Names the reader has seen; used to report unknown fields.
     std::vector<std::string> visited;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/assets/Assets.h"
+#include "platform/assets/ContentFiles.h"
 #include "platform/engine/Log.h"
 
 namespace Platform {
@@ -130,17 +131,13 @@ int AudioClip::LoadFolder(const std::filesystem::path& folder, const std::string
                           const std::vector<std::filesystem::path>& skip) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return 0;
-    std::vector<std::filesystem::path> files;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        const auto& e = *it;
-        if (e.is_directory() && Assets::IsSkippedFolder(e.path(), skip)) it.disable_recursion_pending();
-        if (!e.is_regular_file()) continue;
-        std::string ext = e.path().extension().string();
-        for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (ext == ".wav" || ext == ".ogg" || ext == ".mp3") files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());  // the same clip wins a name clash on every machine
+    std::vector<std::filesystem::path> files = ListContentFiles(
+        folder,
+        [](const std::filesystem::path& f) {
+            std::string ext = LowerExtension(f);
+            return ext == ".wav" || ext == ".ogg" || ext == ".mp3";
+        },
+        "Audio clips", skip);
     for (auto& f : files) Assets::Get().AddResource<AudioClip>(f.stem().string(), FromFile(f.stem().string(), f), source);
     return static_cast<int>(files.size());
 }

@@ -56,7 +56,9 @@ void ParticleSystem::Simulate(float dt) {
         playing = false;
         return;
     }
+    // Owed particles never exceed what may live at once (and a NaN owes none).
     emitDebt += rateOverTime * dt;
+    emitDebt = emitDebt > 0 ? std::min(emitDebt, static_cast<float>(std::max(maxParticles, 0))) : 0;
     int due = static_cast<int>(emitDebt);
     emitDebt -= static_cast<float>(due);
     Emit(due);
@@ -104,16 +106,17 @@ void ParticleSystem::Describe(FieldVisitor& f) {
     WorldRenderer::Describe(f);
     f("playOnAwake", playOnAwake);
     f("loop", loop);
-    f("duration", duration);
-    f("rateOverTime", rateOverTime);
-    f("startLifetime", startLifetime);
-    f("startSpeed", startSpeed);
-    f("startSize", startSize);
+    // Ranges keep a document from asking for absurd numbers of particles or sizes.
+    f("duration", duration, 0.0f, MaxSeconds);
+    f("rateOverTime", rateOverTime, 0.0f, static_cast<float>(MaxParticleCount));
+    f("startLifetime", startLifetime, 0.0f, MaxSeconds);
+    f("startSpeed", startSpeed, -MaxWorldValue, MaxWorldValue);
+    f("startSize", startSize, 0.0f, MaxWorldValue);
     f("startColor", startColor);
-    f("gravityModifier", gravityModifier);
+    f("gravityModifier", gravityModifier, -MaxWorldValue, MaxWorldValue);
     f("spreadAngle", spreadAngle);
     f("fadeOut", fadeOut);
-    f("maxParticles", maxParticles);
+    f("maxParticles", maxParticles, 0, MaxParticleCount);
     f("sprite", sprite);
 }
 

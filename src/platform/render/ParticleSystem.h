@@ -23,6 +23,10 @@ struct Particle {
 class ParticleSystem : public WorldRenderer {
 public:
     QM_TYPE(ParticleSystem)
+    // Limits of the document fields.
+    static constexpr int MaxParticleCount = 100'000;
+    static constexpr float MaxSeconds = 1'000'000;
+    static constexpr float MaxWorldValue = 100'000;
 
     bool playOnAwake = true;     // starts playing each time it is enabled
     bool loop = true;            // emits for ever; otherwise for duration seconds

@@ -1,12 +1,15 @@
 #include "platform/render/SpriteLoader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
 
 #include "platform/assets/Assets.h"
+#include "platform/assets/ContentFiles.h"
 #include "platform/assets/Document.h"
 #include "platform/engine/Log.h"
 
@@ -103,6 +106,12 @@ std::string Attribute(const std::string& tag, const std::string& name) {
     return {};
 }
 
+std::string FormatSize(Vec2 size) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%gx%g", static_cast<double>(size.x), static_cast<double>(size.y));
+    return text;
+}
+
 std::set<std::string>& ReportedMissing() {
     static std::set<std::string> names;
     return names;
@@ -196,6 +205,14 @@ SpritePtr SpriteLoader::LoadFile(const fs::path& file, const std::string& name) 
         head.resize(static_cast<size_t>(in.gcount()));
         ok = ReadSvgSize(head, s->imageSize);
         s->isVector = true;
+        // A vector image can declare any size; the raster made from it cannot be that large.
+        Vec2 declared = s->imageSize;
+        if (ok && !(std::max(declared.x, declared.y) <= MaxSvgEdge)) {
+            float k = std::isfinite(declared.x) && std::isfinite(declared.y) ? MaxSvgEdge / std::max(declared.x, declared.y) : 0;
+            s->imageSize = k > 0 ? Vec2{std::max(1.0f, declared.x * k), std::max(1.0f, declared.y * k)} : Vec2{MaxSvgEdge, MaxSvgEdge};
+            Log::Warning("Sprite \"" + name + "\" (" + file.string() + ") declares a size of " + FormatSize(declared) +
+                         " pixels; it is capped to " + FormatSize(s->imageSize));
+        }
     }
     if (!ok) {
         Log::Error("Sprite file " + file.string() + " is not a readable PNG or SVG image; skipped");
@@ -211,16 +228,13 @@ int SpriteLoader::LoadFolder(const fs::path& folder, const std::string& source, 
         Log::Error("Sprite folder " + folder.string() + " does not exist");
         return 0;
     }
-    std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        const auto& e = *it;
-        if (e.is_directory() && Assets::IsSkippedFolder(e.path(), skip)) it.disable_recursion_pending();
-        if (!e.is_regular_file()) continue;
-        std::string ext = e.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (ext == ".png" || ext == ".svg") files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());  // the same winner of a name clash on every machine
+    std::vector<fs::path> files = ListContentFiles(
+        folder,
+        [](const fs::path& f) {
+            std::string ext = LowerExtension(f);
+            return ext == ".png" || ext == ".svg";
+        },
+        "Sprites", skip);
     std::map<fs::path, FolderSettings> settings;
     std::map<std::string, fs::path> seen;
     int count = 0;

@@ -17,6 +17,9 @@ namespace Platform {
 
 class SpriteLoader {
 public:
+    // An SVG declaring a larger size (or no finite size) is scaled down to this edge, with a warning.
+    static constexpr float MaxSvgEdge = 8192;
+
     // Adds the folder's sprites under the source (so UnloadSource drops them), leaving out the
     // subfolders in skip; returns how many.
     static int LoadFolder(const std::filesystem::path& folder, const std::string& source = "builtin",

@@ -28,13 +28,20 @@ bool Localization::LoadSheet(const std::filesystem::path& path, const TextSheetO
 int Localization::LoadSheets(const std::filesystem::path& folder, const TextSheetOptions& options) {
     std::error_code ec;
     std::vector<std::filesystem::path> sheets;
-    for (const auto& item : std::filesystem::directory_iterator(folder, ec)) {
-        if (item.is_regular_file(ec) && item.path().extension() == ".csv") sheets.push_back(item.path());
-    }
+    std::filesystem::directory_iterator it(folder, ec), end;
     if (ec) {
         Log::Error("Localization: cannot list the sheets in \"" + folder.string() + "\": " + ec.message());
         return 0;
     }
+    // One unreadable entry (a link loop, a vanished file) is skipped; it does not cost the others.
+    for (; it != end; it.increment(ec)) {
+        if (ec) break;
+        std::error_code kind;
+        bool regular = it->is_regular_file(kind);
+        if (kind) Log::Warning("Localization: \"" + it->path().string() + "\" cannot be read (" + kind.message() + "); skipped");
+        else if (regular && it->path().extension() == ".csv") sheets.push_back(it->path());
+    }
+    if (ec) Log::Warning("Localization: listing \"" + folder.string() + "\" stopped early: " + ec.message());
     std::sort(sheets.begin(), sheets.end());
     int loaded = 0;
     for (const auto& sheet : sheets) loaded += LoadSheet(sheet, options) ? 1 : 0;
