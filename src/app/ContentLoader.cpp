@@ -5,6 +5,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Log.h"
 #include "platform/render/SortingLayers.h"
+#include "platform/services/Settings.h"
 #include "platform/render/SpriteLoader.h"
 #include "platform/text/Localization.h"
 
@@ -67,6 +68,8 @@ bool ContentLoader::Load(const fs::path& folder, ContentInfo& info) {
         Log::Error("Content folder " + folder.string() + " does not exist");
         return false;
     }
+    // Settings belong to the content in use, not to the source tree the program was built from.
+    Platform::Settings::UseContentFolder(folder);
     bool ok = ReadManifest(folder, info);
     if (!info.sortingLayers.empty()) Platform::SortingLayers::SetNames(info.sortingLayers);
     // Sprites first: documents name them, and their fields look them up while loading.

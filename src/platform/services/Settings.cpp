@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/JsonRead.h"
 #include "platform/engine/Log.h"
 #include "platform/store/DataDirectory.h"
 
@@ -22,6 +23,7 @@ using Table = std::map<std::string, std::string, std::less<>>;
 
 struct Loaded {
     bool done = false;
+    std::filesystem::path contentFolder;  // empty: the source tree's content/
     Table builtIn;
     Table overrides;
 };
@@ -39,12 +41,11 @@ Table ReadFile(const std::filesystem::path& file, bool required) {
         if (required) Log::Error("Settings: the built-in settings file \"" + file.string() + "\" is missing");
         return table;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!in || json.is_discarded() || !json.is_object()) {
-        Log::Error("Settings: \"" + file.string() + "\" is not a readable JSON object; its values are ignored");
+    nlohmann::json json;
+    std::string error;
+    if (!ReadJsonFile(file.string(), json, error) || !json.is_object()) {
+        Log::Error("Settings: \"" + file.string() + "\" is not a readable JSON object; its values are ignored" +
+                   (error.empty() ? std::string() : " (" + error + ")"));
         return table;
     }
     for (auto& [key, value] : json.items()) {
@@ -59,7 +60,9 @@ Table ReadFile(const std::filesystem::path& file, bool required) {
 void EnsureLoaded() {
     if (State().done) return;
     auto overrideFile = DataDirectory::Current().Root() / Settings::FileName;
-    Settings::Load(std::filesystem::path(QM_SOURCE_DIR) / "content" / Settings::FileName, overrideFile);
+    std::filesystem::path content = State().contentFolder;
+    if (content.empty()) content = std::filesystem::path(QM_SOURCE_DIR) / "content";
+    Settings::Load(content / Settings::FileName, overrideFile);
 }
 
 std::optional<std::string> Lookup(std::string_view key) {
@@ -91,6 +94,11 @@ void Settings::Load(const std::filesystem::path& builtInFile, const std::filesys
 }
 
 void Settings::Reset() { State() = Loaded{}; }
+
+void Settings::UseContentFolder(const std::filesystem::path& folder) {
+    State() = Loaded{};
+    State().contentFolder = folder;
+}
 
 std::string Settings::EnvironmentName(std::string_view key) {
     std::string name = "QUILLMERE_SETTING_";

@@ -8,7 +8,7 @@
 //      is not a letter or digit replaced by '_'; "Save.CipherPassword" ->
 //      QUILLMERE_SETTING_SAVE_CIPHERPASSWORD),
 //   2. "settings.json" in the data directory,
-//   3. the built-in content/settings.json.
+//   3. "settings.json" of the content folder in use (the source tree's content/ by default).
 // Both files are flat JSON objects of key -> string, number or bool.
 //
 // Values are never written to the log; problems name the key or the file only.
@@ -29,6 +29,8 @@ public:
     static void Load(const std::filesystem::path& builtInFile, const std::filesystem::path& overrideFile);
     // Forgets the loaded values (the next lookup loads the defaults again).
     static void Reset();
+    // Forgets the loaded values; the next lookup reads the built-in file from this content folder.
+    static void UseContentFolder(const std::filesystem::path& folder);
 
     static bool Has(std::string_view key);
     static std::string Get(std::string_view key, const std::string& defaultValue = "");

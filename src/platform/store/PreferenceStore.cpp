@@ -1,10 +1,13 @@
 #include "platform/store/PreferenceStore.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
+#include "platform/assets/JsonRead.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/DataDirectory.h"
@@ -48,27 +51,87 @@ void PreferenceStore::Load() {
         SetAside("cannot be read");
         return;
     }
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    const std::string content = text.str();
+    if (content.find('\0') != std::string::npos) {
+        SetAside("holds a NUL byte");
+        return;
+    }
+    // The parser itself is not recursive, so a deep file is read whole; only its deep values are
+    // left out, since writing them back would recurse once per level.
+    nlohmann::json parsed = nlohmann::json::parse(content, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         SetAside(parsed.is_discarded() ? "is not valid JSON" : "does not hold a JSON object");
         return;
     }
+    std::string dropped;
+    if (JsonDepthExceededAt(content, MaxJsonDepth) != std::string::npos) {
+        for (auto it = parsed.begin(); it != parsed.end();) {
+            if (!JsonDeeperThan(*it, MaxJsonDepth - 1)) {
+                ++it;
+                continue;
+            }
+            dropped += (dropped.empty() ? "\"" : ", \"") + it.key() + "\"";
+            it = parsed.erase(it);
+        }
+    }
+    if (!dropped.empty()) {
+        SetAside("nests values more than " + std::to_string(MaxJsonDepth) + " levels deep (" + dropped +
+                     "); those keys are left out",
+                 true);
+        dirty = true;  // the next save writes the file without them
+    }
     values = std::move(parsed);
 }
 
-// Moves an unusable file out of the way so the next save cannot overwrite what it held.
-void PreferenceStore::SetAside(const std::string& reason) {
-    std::filesystem::path aside = file;
-    aside += ".corrupt";
+std::vector<std::pair<unsigned long long, std::filesystem::path>> PreferenceStore::SetAsideCopies() const {
+    std::vector<std::pair<unsigned long long, std::filesystem::path>> copies;
+    const std::string base = file.filename().string() + ".corrupt";
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(aside, ec) && n < 100; ++n) {
-        aside = file;
-        aside += ".corrupt." + std::to_string(n);
+    std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    std::filesystem::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name == base) {
+            copies.push_back({1, it->path()});
+        } else if (name.size() > base.size() + 1 && name.compare(0, base.size() + 1, base + ".") == 0) {
+            unsigned long long n = 0;
+            const char* first = name.data() + base.size() + 1;
+            const char* last = name.data() + name.size();
+            auto r = std::from_chars(first, last, n);
+            if (r.ec == std::errc() && r.ptr == last && n >= 2 && n < std::numeric_limits<unsigned long long>::max())
+                copies.push_back({n, it->path()});
+        }
     }
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+// Keeps an unusable file out of the way so the next save cannot overwrite what it held: moved
+// (or copied, when the store goes on with part of it) to "<name>.corrupt", then ".corrupt.2", ...
+// Only the newest KeptSetAsideCopies stay; older ones are removed, and the log says which.
+void PreferenceStore::SetAside(const std::string& reason, bool copy) {
+    std::error_code ec;
     std::string kept;
     if (std::filesystem::is_regular_file(file, ec)) {
-        std::filesystem::rename(file, aside, ec);
+        auto copies = SetAsideCopies();
+        std::filesystem::path aside = file;
+        aside += copies.empty() ? ".corrupt" : ".corrupt." + std::to_string(copies.back().first + 1);
+        size_t excess = copies.size() + 1 > KeptSetAsideCopies ? copies.size() + 1 - KeptSetAsideCopies : 0;
+        std::string removed;
+        for (size_t i = 0; i < excess; ++i) {
+            if (std::filesystem::remove(copies[i].second, ec))
+                removed += (removed.empty() ? "\"" : ", \"") + copies[i].second.filename().string() + "\"";
+        }
+        if (copy) std::filesystem::copy_file(file, aside, ec);
+        else std::filesystem::rename(file, aside, ec);
         kept = ec ? "; it could not be set aside: " + ec.message() : "; it is kept as \"" + aside.filename().string() + "\"";
+        if (!removed.empty())
+            kept += " (only the newest " + std::to_string(KeptSetAsideCopies) + " set-aside copies are kept; removed " +
+                    removed + ")";
+    }
+    if (copy) {
+        Log::Warning("PreferenceStore: \"" + file.string() + "\" " + reason + kept);
+        return;
     }
     Log::Warning("PreferenceStore: \"" + file.string() + "\" " + reason + "; starting empty" + kept);
     values = nlohmann::json::object();

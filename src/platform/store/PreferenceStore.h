@@ -5,10 +5,14 @@
 // Kept as one JSON object in a file of the data directory, written atomically by Save() and by
 // the destructor when something changed. Each value keeps its type: reading a key as another
 // type gives the caller's default. A file that cannot be read or parsed is set aside as
-// "<name>.corrupt" with one warning, and the store starts empty.
+// "<name>.corrupt" (then ".corrupt.2", ...; the newest KeptSetAsideCopies are kept) with one
+// warning, and the store starts empty. Values nested deeper than MaxJsonDepth are left out (the
+// whole file is kept aside as a copy) and the rest is used.
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +21,7 @@ namespace Platform {
 class PreferenceStore {
 public:
     static constexpr const char* FileName = "preferences.json";
+    static constexpr size_t KeptSetAsideCopies = 5;
 
     // Opens the store kept in `file` (a missing file is an empty store).
     explicit PreferenceStore(std::filesystem::path file);
@@ -49,7 +54,9 @@ public:
 
 private:
     void Load();
-    void SetAside(const std::string& reason);
+    void SetAside(const std::string& reason, bool copy = false);
+    // The set-aside copies of the file, oldest (lowest number) first.
+    std::vector<std::pair<unsigned long long, std::filesystem::path>> SetAsideCopies() const;
     void Put(std::string_view key, nlohmann::json value);
     const nlohmann::json* Find(std::string_view key) const;
 
