@@ -1,6 +1,8 @@
 #include "game/boot/FolderAssetBundleLoader.h"
 
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -29,8 +31,9 @@ bool FolderAssetBundleLoader::CheckPackName(const std::string& assetName) {
 
 bool FolderAssetBundleLoader::IsDownloaded(const std::string& assetName) const {
     if (!CheckPackName(assetName)) return false;
+    // A pack folder on the device that is a link to elsewhere does not count: a fresh copy replaces it.
     std::error_code ec;
-    return fs::is_directory(device / assetName, ec);
+    return fs::symlink_status(device / assetName, ec).type() == fs::file_type::directory;
 }
 
 std::pair<bool, float> FolderAssetBundleLoader::GetDownloadProgress(const std::string& assetName) const {
@@ -41,20 +44,44 @@ std::pair<bool, float> FolderAssetBundleLoader::GetDownloadProgress(const std::s
     return {true, static_cast<float>(static_cast<double>(r.copied) / static_cast<double>(r.total))};
 }
 
+std::string FolderAssetBundleLoader::CheckPackFolder(const fs::path& folder, uint64_t* bytes) {
+    std::error_code ec;
+    auto type = fs::symlink_status(folder, ec).type();
+    if (type == fs::file_type::symlink) return folder.string() + " is a symbolic link";
+    if (type != fs::file_type::directory) return folder.string() + " is not a folder";
+    uint64_t total = 0;
+    fs::recursive_directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        auto kind = it->symlink_status(ec).type();
+        if (ec) break;
+        if (kind == fs::file_type::symlink) return it->path().string() + " is a symbolic link";
+        if (kind == fs::file_type::regular) total += it->file_size(ec);
+        else if (kind != fs::file_type::directory) return it->path().string() + " is not a plain file or folder";
+        if (ec) break;
+    }
+    if (ec) return folder.string() + " cannot be read: " + ec.message();
+    if (bytes) *bytes = total;
+    return {};
+}
+
 std::shared_ptr<FolderAssetBundleLoader::Request> FolderAssetBundleLoader::GetOrStartRequest(const std::string& assetName) {
     if (auto it = requests.find(assetName); it != requests.end()) return it->second;
     if (!CheckPackName(assetName) || IsDownloaded(assetName)) return nullptr;
     std::error_code ec;
     fs::path from = delivery / assetName;
-    if (!fs::is_directory(from, ec)) {
+    if (!fs::exists(fs::symlink_status(from, ec))) {
         Log::Error("Content pack " + assetName + " is not in the delivery folder " + delivery.string());
         AssetBundleEndDownload.Raise(assetName, {"AssetPackNotFound", "Failed"});
         return nullptr;
     }
+    // Links are refused before anything is copied: following one would read or write outside the pack.
     auto request = std::make_shared<Request>();
+    if (std::string problem = CheckPackFolder(from, &request->total); !problem.empty()) {
+        Log::Error("Content pack " + assetName + " is refused: " + problem);
+        AssetBundleEndDownload.Raise(assetName, {"AccessDenied", "Failed"});
+        return nullptr;
+    }
     request->name = assetName;
-    for (auto& e : fs::recursive_directory_iterator(from, ec))
-        if (e.is_regular_file(ec)) request->total += e.file_size(ec);
     requests[assetName] = request;
     AssetBundleStartDownload.Raise(assetName);
     Log::Info("Started to download asset name: " + assetName);
@@ -64,41 +91,98 @@ std::shared_ptr<FolderAssetBundleLoader::Request> FolderAssetBundleLoader::GetOr
     return request;
 }
 
-// Worker thread: touches only the request and the file system.
+namespace {
+// Copies one plain file into a new file; neither end may be a link, and nothing existing is overwritten.
+bool CopyFile(const fs::path& source, const fs::path& target, std::vector<char>& buffer, std::atomic<bool>& cancel,
+              const std::function<void(uint64_t)>& progress, std::string& error) {
+    int in = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) {
+        error = "NetworkError";
+        return false;
+    }
+    int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (out < 0) {
+        ::close(in);
+        error = "InsufficientStorage";
+        return false;
+    }
+    bool ok = true;
+    while (!cancel) {
+        ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) { error = "NetworkError"; ok = false; break; }
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = ::write(out, buffer.data() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) { error = "InsufficientStorage"; ok = false; break; }
+            done += w;
+        }
+        if (!ok) break;
+        progress(static_cast<uint64_t>(n));
+    }
+    ::close(in);
+    if (::close(out) != 0 && ok) {
+        error = "InsufficientStorage";
+        ok = false;
+    }
+    return ok;
+}
+}  // namespace
+
+// Worker thread: touches only the request and the file system. Paths inside the copy are made
+// from the source's path text, never through links, so nothing is written outside `partial`.
 void FolderAssetBundleLoader::Copy(Request& r, fs::path from, fs::path partial, fs::path to) {
     std::error_code ec;
-    fs::remove_all(partial, ec);
-    fs::create_directories(partial, ec);
-    std::vector<char> buffer(chunkSize);
-    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (r.cancel) { r.error = "Canceled"; break; }
-        fs::path target = partial / fs::relative(it->path(), from, ec);
-        if (it->is_directory(ec)) {
-            fs::create_directories(target, ec);
-            continue;
-        }
-        if (!it->is_regular_file(ec)) continue;
-        fs::create_directories(target.parent_path(), ec);
-        std::ifstream in(it->path(), std::ios::binary);
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        if (!in || !out) { r.error = "NetworkError"; break; }
-        while (in && !r.cancel) {
-            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            std::streamsize n = in.gcount();
-            if (n <= 0) break;
-            out.write(buffer.data(), n);
-            if (!out) { r.error = "InsufficientStorage"; break; }
-            r.copied += static_cast<uint64_t>(n);
-            if (OnChunk) OnChunk(r.name, r.copied, r.total);
-        }
-        if (!r.error.empty()) break;
+    fs::remove_all(partial, ec);  // removes a link itself, never what it points to
+    fs::create_directories(device, ec);
+    ec.clear();
+    if (!fs::create_directory(partial, ec)) {
+        r.error = "InsufficientStorage";
+        r.message = "cannot create " + partial.string();
     }
-    if (ec && r.error.empty()) r.error = "NetworkError";
+    std::vector<char> buffer(chunkSize);
+    auto progress = [&](uint64_t n) {
+        r.copied += n;
+        if (OnChunk) OnChunk(r.name, r.copied, r.total);
+    };
+    fs::recursive_directory_iterator it(from, ec), end;
+    for (; r.error.empty() && !ec && it != end; it.increment(ec)) {
+        if (r.cancel) { r.error = "Canceled"; break; }
+        fs::path relative = it->path().lexically_relative(from);
+        if (relative.empty() || *relative.begin() == "..") {
+            r.error = "AccessDenied";
+            r.message = it->path().string() + " lies outside the pack";
+            break;
+        }
+        fs::path target = partial / relative;
+        auto kind = it->symlink_status(ec).type();
+        if (ec) break;
+        if (kind == fs::file_type::directory) {
+            if (!fs::create_directory(target, ec) || ec) {
+                r.error = "InsufficientStorage";
+                r.message = "cannot create " + target.string();
+            }
+        } else if (kind == fs::file_type::regular) {
+            if (!CopyFile(it->path(), target, buffer, r.cancel, progress, r.error)) r.message = "cannot copy " + it->path().string();
+            else if (r.cancel) r.error = "Canceled";
+        } else {
+            // The pack changed after it was checked: a link or special file appeared.
+            r.error = "AccessDenied";
+            r.message = it->path().string() + " is not a plain file or folder";
+        }
+    }
+    if (ec && r.error.empty()) {
+        r.error = "NetworkError";
+        r.message = ec.message();
+    }
     if (r.error.empty()) {
         fs::remove_all(to, ec);
         fs::rename(partial, to, ec);
-        if (ec) r.error = "InsufficientStorage";
+        if (ec) {
+            r.error = "InsufficientStorage";
+            r.message = "cannot move the copy into place: " + ec.message();
+        }
     }
     if (!r.error.empty()) fs::remove_all(partial, ec);
     r.workerDone = true;
@@ -108,6 +192,7 @@ void FolderAssetBundleLoader::Finish(Request& r) {
     if (r.worker.joinable()) r.worker.join();
     r.finished = true;
     r.ok = r.error.empty();
+    if (!r.ok && !r.message.empty()) Log::Error("Content pack " + r.name + " could not be copied: " + r.message);
     AssetBundleEndDownload.Raise(r.name, {r.ok ? "NoError" : r.error, r.ok ? "Completed" : "Failed"});
     Log::Info("Ended to download asset name: " + r.name);
 }
@@ -146,7 +231,13 @@ Platform::Routine FolderAssetBundleLoader::Load(std::string assetName, BundleEve
         }
     }
     co_await Platform::WaitFrames(1);  // loading takes at least a frame, as it does from an archive
-    auto pack = IsDownloaded(assetName) ? ContentPack::LoadFromFolder(assetName, device / assetName) : nullptr;
+    std::shared_ptr<ContentPack> pack;
+    if (IsDownloaded(assetName)) {
+        if (std::string problem = CheckPackFolder(device / assetName, nullptr); !problem.empty())
+            Log::Error("Content pack " + assetName + " on the device is refused: " + problem);
+        else
+            pack = ContentPack::LoadFromFolder(assetName, device / assetName);
+    }
     if (bundleEvent) bundleEvent(pack);
 }
 

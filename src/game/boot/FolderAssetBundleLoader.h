@@ -6,7 +6,9 @@
 // counts as downloaded); the main thread reads its progress and hands completion over in Poll().
 //
 // Pack names come from data and configuration, so they are names, never paths: a name that is
-// not a single plain path element is refused with an error.
+// not a single plain path element is refused with an error. Packs are outside data too: a pack
+// holding a symbolic link (or a pack folder that is one) is refused, and no copy follows a link
+// or writes outside the pack's folder on the device.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +39,9 @@ public:
 
     // A single plain path element; anything else is refused with an error naming the text.
     static bool CheckPackName(const std::string& assetName);
+    // Empty when folder is a real folder holding only plain files and folders; else what is wrong
+    // (a link, a special file, an unreadable entry). Adds up the file sizes into bytes when given.
+    static std::string CheckPackFolder(const std::filesystem::path& folder, uint64_t* bytes);
 
     const std::filesystem::path& DeliveryFolder() const { return delivery; }
     const std::filesystem::path& DeviceFolder() const { return device; }
@@ -49,7 +54,8 @@ private:
         std::atomic<uint64_t> copied{0};
         std::atomic<bool> workerDone{false};
         std::atomic<bool> cancel{false};
-        std::string error;   // written by the worker before workerDone
+        std::string error;   // written by the worker before workerDone: the error code's name
+        std::string message; // and what went wrong, logged by the main thread
         bool finished = false;  // main thread: completion handed over
         bool ok = false;
         std::thread worker;
