@@ -1,8 +1,7 @@
 #include "app/AppOptions.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 namespace Quillmere::App {
@@ -18,11 +17,12 @@ const char* HelpText() {
            "  --data-dir DIR       persistent data directory (default $XDG_DATA_HOME/quillmere)\n"
            "  --content DIR        built-in content folder (default: the content/ of the build)\n"
            "  --script FILE        run the automation driver on FILE (- for standard input)\n"
-           "  --screenshot FILE    write the last frame to a PNG file (headless too, no display needed)\n"
+           "  --screenshot FILE    write the last frame to a PNG file (headless too, no display needed): a plain\n"
+           "                       name goes to the data directory's screenshots folder, or give an absolute path\n"
            "  --console            read developer console commands from standard input\n"
            "  --lang NAME          language of the texts\n"
            "  --size WxH           screen size in pixels (default 540x960; the window's size in points)\n"
-           "Keys in the window: Escape = back, F12 = screenshot into the data directory,\n"
+           "Keys in the window: Escape = back, F12 = screenshot into the data directory's screenshots folder,\n"
            "` opens the developer console line.\n";
 }
 
@@ -33,17 +33,18 @@ long long AppOptions::FrameLimit() const {
 }
 
 namespace {
+// Numbers from the command line: the whole text, finite, no locale.
 bool ParseNumber(std::string_view text, double& out) {
-    std::string s(text);
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && std::isfinite(out);
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto r = std::from_chars(first, last, out);
+    return first != last && r.ec == std::errc() && r.ptr == last && std::isfinite(out);
 }
 bool ParseWhole(std::string_view text, long long& out) {
-    std::string s(text);
-    char* end = nullptr;
-    out = std::strtoll(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == '\0';
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto r = std::from_chars(first, last, out);
+    return first != last && r.ec == std::errc() && r.ptr == last;
 }
 }  // namespace
 
@@ -73,19 +74,19 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
             o.console = true;
         } else if (a == "--frames") {
             if (!needValue()) return false;
-            if (!ParseWhole(value, n) || n < 0) return bad("expected a whole number of frames");
+            if (!ParseWhole(value, n) || n < 0 || n > AppOptions::MaxFrames) return bad("expected a whole number of frames from 0 to 1000000000");
             o.frames = n;
         } else if (a == "--seconds") {
             if (!needValue()) return false;
-            if (!ParseNumber(value, d) || d < 0) return bad("expected seconds");
+            if (!ParseNumber(value, d) || d < 0 || d > AppOptions::MaxSeconds) return bad("expected seconds from 0 to 1000000");
             o.seconds = d;
         } else if (a == "--dt") {
             if (!needValue()) return false;
-            if (!ParseNumber(value, d) || d <= 0 || d > 1) return bad("expected a step between 0 and 1 second");
+            if (!ParseNumber(value, d) || d < AppOptions::MinStep || d > 1) return bad("expected a step between 0 and 1 second (from 0.0001 to 1)");
             o.dt = d;
         } else if (a == "--seed") {
             if (!needValue()) return false;
-            if (!ParseWhole(value, n) || n < 0) return bad("expected a whole number");
+            if (!ParseWhole(value, n) || n < 0) return bad("expected a whole number from 0 to 9223372036854775807");
             o.seed = static_cast<unsigned long long>(n);
             o.hasSeed = true;
         } else if (a == "--data-dir") {
@@ -105,12 +106,14 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
             o.lang = value;
         } else if (a == "--size") {
             if (!needValue()) return false;
-            int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(value, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192)
+            std::string_view v = value;
+            size_t x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string_view::npos || !ParseWhole(v.substr(0, x), w) || !ParseWhole(v.substr(x + 1), h) ||
+                w < 16 || h < 16 || w > 8192 || h > 8192)
                 return bad("expected WIDTHxHEIGHT between 16 and 8192");
-            o.width = w;
-            o.height = h;
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
         } else {
             error = "unknown option " + std::string(a) + " (see --help)";
             return false;

@@ -7,6 +7,11 @@
 namespace Quillmere::App {
 
 struct AppOptions {
+    // Limits of the numeric flags: a run long enough for any soak, and no overflow past them.
+    static constexpr long long MaxFrames = 1'000'000'000;
+    static constexpr double MaxSeconds = 1'000'000;
+    static constexpr double MinStep = 0.0001;
+
     bool headless = false;
     long long frames = -1;       // -1: no frame limit
     double seconds = -1;         // -1: no time limit

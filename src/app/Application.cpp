@@ -8,6 +8,7 @@
 
 #include "app/ConsoleReader.h"
 #include "app/EngineCommands.h"
+#include "app/ScreenshotFiles.h"
 #include "app/driver/ScriptDriver.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlAudio.h"
@@ -119,6 +120,7 @@ bool Application::Init(const AppOptions& o) {
         std::error_code ec;
         dir = ContentLoader::DefaultContentDir(std::filesystem::read_symlink("/proc/self/exe", ec));
     }
+    contentFolder = dir;
     bool contentOk = ContentLoader::Load(dir, content);
     if (!options.lang.empty() && !Platform::Localization::Current().SetLanguage(options.lang))
         Log::Warning("Language \"" + options.lang + "\" is not in the text sheets");
@@ -138,8 +140,11 @@ bool Application::LoadStartScene() {
 
 void Application::HandleWindowRequests() {
     if (!window || !window->Input()->TakeScreenshotRequest()) return;
-    auto path = Platform::DataDirectory::Current().FilePath("screenshot-" + std::to_string(engine->Time().frameCount) + ".png");
+    std::string error;
+    auto path = ScreenshotFiles::Resolve("screenshot-" + std::to_string(engine->Time().frameCount) + ".png",
+                                         ScreenshotRequest::Script, Platform::DataDirectory::Current().Root(), {}, error);
     if (path) Screenshot(path->string());
+    else Log::Error("Screenshot not written: " + error);
 }
 
 void Application::RunConsoleLines() {
@@ -195,8 +200,12 @@ int Application::Run() {
     long long limit = options.FrameLimit();
     if (!options.script.empty()) {
         DriverHost host = MakeDriverHost();
+        std::error_code ec;
         if (options.script == "-") {
             code = RunScript(host, std::cin, std::cout);
+        } else if (!std::filesystem::is_regular_file(options.script, ec)) {
+            Log::Error("Script " + options.script + " is not a file that can be read");
+            return 1;
         } else {
             std::ifstream in(options.script);
             if (!in) {
@@ -227,7 +236,13 @@ int Application::Run() {
             if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
         }
     }
-    if (!options.screenshot.empty() && !Screenshot(options.screenshot)) code = code ? code : 1;
+    if (!options.screenshot.empty()) {
+        std::string error;
+        auto path = ScreenshotFiles::Resolve(options.screenshot, ScreenshotRequest::CommandLine,
+                                             Platform::DataDirectory::Current().Root(), contentFolder, error);
+        if (!path) Log::Error("--screenshot: " + error);
+        if (!path || !Screenshot(path->string())) code = code ? code : 1;
+    }
     return code;
 }
 

@@ -7,6 +7,7 @@
 //   Screenshot()   writes the last frame to a PNG;
 //   Run()          the frame loop (variable capped step at the target frame rate in a window,
 //                  the fixed --dt step headless) until the frame limit, quit or the window closes.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,7 @@ private:
 
     AppOptions options;
     ContentInfo content;
+    std::filesystem::path contentFolder;  // the content in use: screenshots never go there
     std::unique_ptr<Platform::Engine> engine;
     std::unique_ptr<Platform::Input> input;
     std::unique_ptr<Platform::Renderer> renderer;

@@ -1,5 +1,7 @@
 #include "app/EngineCommands.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +14,23 @@
 namespace Quillmere::App {
 
 using Platform::Log;
+
+bool ParseFiniteNumber(std::string_view text, double& out) {
+    // from_chars reads the whole text (an embedded NUL or a trailing letter is not a number) and
+    // knows no locale; "nan" and "inf" parse, so finiteness is checked after.
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+') ++first;
+    auto r = std::from_chars(first, last, out);
+    return first != last && r.ec == std::errc() && r.ptr == last && std::isfinite(out);
+}
+
+std::string Shorten(std::string_view text, size_t limit) {
+    std::string out;
+    for (char c : text.substr(0, limit)) out += (static_cast<unsigned char>(c) < 0x20) ? '?' : c;
+    if (text.size() > limit) out += "...";
+    return out;
+}
 
 void RegisterEngineCommands() {
     auto& console = Platform::DevConsole::Current();
@@ -42,10 +61,10 @@ void RegisterEngineCommands() {
                                    t.unscaledTime, t.timeScale));
     });
     console.Register("timescale", "timescale X: sets the time scale (0 pauses)", [](const std::vector<std::string>& args) {
-        char* end = nullptr;
-        double v = args.empty() ? -1 : std::strtod(args[0].c_str(), &end);
-        if (args.empty() || end == args[0].c_str() || *end != '\0' || v < 0 || v > 100) {
-            Log::Error("timescale: give a number from 0 to 100");
+        double v = 0;
+        if (args.size() != 1 || !ParseFiniteNumber(args[0], v) || !(v >= 0 && v <= 100)) {
+            Log::Error("timescale: give a number from 0 to 100" +
+                       (args.empty() ? std::string() : ", not \"" + Shorten(args[0]) + "\""));
             return;
         }
         Platform::Engine::Get().Time().timeScale = v;

@@ -97,19 +97,23 @@ TEST_F(ApplicationTest, HeadlessRunLoadsTheDemoAndAnInjectedTapClicksTheButton) 
     Platform::Log::RemoveSink(log);
 }
 
+// A plain name goes to the data directory's screenshots folder; an absolute path from the
+// command line is written where it says.
 TEST_F(ApplicationTest, HeadlessBinaryWritesAScreenshotWithNoDisplay) {
     fs::path dir = TempDir("binary");
-    fs::path shot = dir / "out.png";
+    fs::path data = dir / "data";
+    fs::path shot = data / "screenshots" / "out.png";
     std::string out;
     int code = Shell("cd " + dir.string() + " && env -u DISPLAY -u WAYLAND_DISPLAY " + QM_BINARY +
-                         " --headless --frames 10 --screenshot out.png --data-dir " + dir.string(),
+                         " --headless --frames 10 --screenshot out.png --data-dir " + data.string(),
                      out);
     ASSERT_EQ(code, 0) << out;
     ASSERT_TRUE(fs::exists(shot)) << out;
+    EXPECT_FALSE(fs::exists(dir / "out.png"));
     ExpectDemoPixels(shot.string(), 540, 960);
 
     code = Shell(std::string(QM_BINARY) + " --headless --size 720x1280 --frames 3 --screenshot " + (dir / "big.png").string() +
-                     " --data-dir " + dir.string(),
+                     " --data-dir " + data.string(),
                  out);
     ASSERT_EQ(code, 0) << out;
     ExpectDemoPixels((dir / "big.png").string(), 720, 1280);
@@ -136,7 +140,7 @@ TEST_F(ApplicationTest, WindowUnderXvfbShowsTheDemoAndAClickReachesTheButton) {
     ASSERT_TRUE(f);
     std::fprintf(f,
                  "#!/bin/sh\n"
-                 "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy %s --frames 240 --screenshot %s/window.png --data-dir %s > %s/log.txt 2>&1 &\n"
+                 "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy %s --frames 240 --screenshot %s/window.png --data-dir %s/data > %s/log.txt 2>&1 &\n"
                  "pid=$!\n"
                  "for i in $(seq 1 100); do w=$(xdotool search --name Quillmere 2>/dev/null | head -1); [ -n \"$w\" ] && break; sleep 0.05; done\n"
                  "sleep 0.5\n"

@@ -9,8 +9,13 @@
 
 #include "app/driver/DriverDump.h"
 #include "app/driver/ObjectLocator.h"
+#include "app/EngineCommands.h"
+#include "app/ScreenshotFiles.h"
+#include "platform/assets/JsonRead.h"
 #include "platform/engine/Log.h"
 #include "platform/services/DevConsole.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/text/Format.h"
 #include "platform/ui/EventSystem.h"
 
 namespace Quillmere::App {
@@ -57,11 +62,22 @@ long long Count(const Json& c, const char* name) {
         v.get<unsigned long long>(), ScriptDriver::MaxFramesPerCommand + 1ULL));
 }
 
+// A number in [min, max]; the error names the range.
+double Ranged(const Json& c, const char* name, double min, double max) {
+    double v = Number(c, name);
+    if (v < min || v > max)
+        throw CommandError{std::string("field \"") + name + "\" must be a number from " + Platform::Format("{0}", min) +
+                           " to " + Platform::Format("{0}", max)};
+    return v;
+}
+
 Vec2 Point(const Json& c, const char* name) {
     const Json& v = Field(c, name);
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) WrongType(name, "[x, y]");
     double x = v[0].get<double>(), y = v[1].get<double>();
     if (!std::isfinite(x) || !std::isfinite(y)) WrongType(name, "[x, y]");
+    if (std::fabs(x) > ScriptDriver::MaxCoordinate || std::fabs(y) > ScriptDriver::MaxCoordinate)
+        WrongType(name, "[x, y] with x and y from -1000000 to 1000000");
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
@@ -79,7 +95,7 @@ bool Flag(const Json& c, const char* name) {
 
 SceneObject& ObjectAt(const std::string& path) {
     SceneObject* o = ObjectLocator::FindByPath(path);
-    if (!o) throw CommandError{"no object at \"" + path + "\""};
+    if (!o) throw CommandError{"no object at \"" + Shorten(path, ScriptDriver::MaxEchoedBytes) + "\""};
     return *o;
 }
 
@@ -96,7 +112,13 @@ std::string ScriptDriver::Format(const Value& answer) {
 }
 
 std::optional<Value> ScriptDriver::Execute(std::string_view line) {
+    if (line.size() > MaxLineBytes)
+        return Error("a line longer than " + std::to_string(MaxLineBytes) + " bytes is refused");
     if (line.find_first_not_of(" \t\r\n") == std::string_view::npos) return std::nullopt;
+    // The parser would stop at a NUL byte and run the command before it without the rest.
+    if (line.find('\0') != std::string_view::npos) return Error("malformed JSON: a NUL byte");
+    if (Platform::JsonDepthExceededAt(line, Platform::MaxJsonDepth) != std::string_view::npos)
+        return Error("malformed JSON: nested more than " + std::to_string(Platform::MaxJsonDepth) + " levels deep");
     Json command = Json::parse(line, nullptr, false);
     if (command.is_discarded()) return Error("malformed JSON");
     if (!command.is_object()) return Error("a command must be a JSON object");
@@ -132,7 +154,7 @@ Value ScriptDriver::Run(const Json& c) {
         quit = true;
         return Value{{"ok", true}};
     }
-    throw CommandError{"unknown command \"" + what + "\""};
+    throw CommandError{"unknown command \"" + Shorten(what, MaxEchoedBytes) + "\""};
 }
 
 void ScriptDriver::Advance(long long frames) {
@@ -236,7 +258,7 @@ Value ScriptDriver::Drag(const Json& c) {
 // Two fingers on a horizontal line through the centre, from distance D0 apart to D1 apart.
 Value ScriptDriver::Pinch(const Json& c) {
     Vec2 center = Point(c, "center");
-    double d0 = NonNegative(c, "from"), d1 = NonNegative(c, "to");
+    double d0 = Ranged(c, "from", 0, MaxCoordinate), d1 = Ranged(c, "to", 0, MaxCoordinate);
     long long n = std::max(1LL, FramesFor(NonNegative(c, "s")));
     CheckFrames(n);
     if (!ObjectLocator::OnScreen(center)) throw CommandError{"a pinch cannot be centred off screen"};
@@ -259,7 +281,7 @@ Value ScriptDriver::Pinch(const Json& c) {
 
 Value ScriptDriver::Wheel(const Json& c) {
     Vec2 p = Point(c, "screen");
-    float amount = static_cast<float>(Number(c, "amount"));
+    float amount = static_cast<float>(Ranged(c, "amount", -MaxCoordinate, MaxCoordinate));
     host.input->Wheel(p, amount);
     Advance(1);
     return Done();
@@ -297,13 +319,36 @@ Value ScriptDriver::Console(const Json& c) {
     return answer;
 }
 
+// Scripts name the file only: it goes to the data directory's screenshots folder, never over a
+// file of the game or anywhere else on the machine.
 Value ScriptDriver::Screenshot(const Json& c) {
     std::string file = Text(c, "file");
     if (file.empty()) throw CommandError{"field \"file\" must not be empty"};
     if (!host.screenshot) throw CommandError{"this run cannot take screenshots"};
     std::string error;
-    if (!host.screenshot(file, error)) throw CommandError{"screenshot failed: " + (error.empty() ? file : error)};
-    return Value{{"ok", true}, {"file", file}};
+    auto path = ScreenshotFiles::Resolve(file, ScreenshotRequest::Script, Platform::DataDirectory::Current().Root(), {},
+                                         error);
+    if (!path) throw CommandError{"screenshot refused: " + error};
+    if (!host.screenshot(path->string(), error))
+        throw CommandError{"screenshot failed: " + (error.empty() ? path->string() : error)};
+    return Value{{"ok", true}, {"file", path->string()}};
+}
+
+bool ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        int c = buffer ? buffer->sbumpc() : std::char_traits<char>::eof();
+        if (c == std::char_traits<char>::eof()) {
+            if (!any) in.setstate(std::ios::eofbit | std::ios::failbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n') return true;
+        // Past the cap only the length is kept: the line is refused whole, and memory stays bounded.
+        if (line.size() <= ScriptDriver::MaxLineBytes) line += static_cast<char>(c);
+    }
 }
 
 int RunScript(DriverHost& host, std::istream& in, std::ostream& out) {
@@ -314,7 +359,7 @@ int RunScript(DriverHost& host, std::istream& in, std::ostream& out) {
     ScriptDriver driver(host);
     std::string line;
     long long number = 0;
-    while (!driver.Finished() && std::getline(in, line)) {
+    while (!driver.Finished() && ReadLine(in, line)) {
         ++number;
         auto answer = driver.Execute(line);
         if (!answer) continue;

@@ -8,7 +8,9 @@
 //   tap screen [x,y] | world [x,y] | object PATH
 //   drag from [x,y] to [x,y] s | pinch center [x,y] from D0 to D1 s | wheel screen [x,y] amount A
 //   press object PATH                    click a UI button through the UI event system
-//   focus value true|false | console line TEXT | screenshot file PATH | dump | quit
+//   focus value true|false | console line TEXT | screenshot file NAME.png | dump | quit
+// Screenshots go to the "screenshots" folder of the data directory. Lines are at most
+// MaxLineBytes long; raw NUL bytes and JSON nested past MaxJsonDepth are malformed.
 #include <iosfwd>
 #include <optional>
 #include <string_view>
@@ -24,6 +26,12 @@ public:
     using Value = nlohmann::ordered_json;
     // One command never runs more frames than this, so a typo cannot hang a run for hours.
     static constexpr long long MaxFramesPerCommand = 1'000'000;
+    // A longer line is refused whole (and only this much of it is kept in memory).
+    static constexpr size_t MaxLineBytes = 64 * 1024;
+    // Names from a line come back in an error answer cut to this length.
+    static constexpr size_t MaxEchoedBytes = 200;
+    // Screen and world coordinates, distances and wheel amounts lie within +-this.
+    static constexpr double MaxCoordinate = 1'000'000;
 
     explicit ScriptDriver(DriverHost& host);
 
@@ -57,6 +65,9 @@ private:
     bool quit = false;
 };
 
+// Reads one line (without its '\n'); a line longer than MaxLineBytes comes back cut to
+// MaxLineBytes + 1 bytes, so that Execute refuses it. False at the end of the input.
+bool ReadLine(std::istream& in, std::string& line);
 // Reads commands from the stream until it ends or a quit, writing one answer a line; returns the
 // exit code (0, or 1 when the host cannot run a script).
 int RunScript(DriverHost& host, std::istream& in, std::ostream& out);

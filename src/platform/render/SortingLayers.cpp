@@ -1,46 +1,54 @@
 #include "platform/render/SortingLayers.h"
 
-#include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "platform/engine/Log.h"
 
 namespace Platform {
 namespace {
-std::vector<std::string>& Layers() {
-    static std::vector<std::string> layers{"Default"};
-    return layers;
-}
-std::set<std::string>& Reported() {
-    static std::set<std::string> names;
-    return names;
+struct State {
+    std::vector<std::string> layers{"Default"};
+    std::unordered_map<std::string, int> index{{"Default", 0}};  // layer name -> drawing order
+    std::set<std::string> reported;
+};
+State& Layers() {
+    static State state;
+    return state;
 }
 }  // namespace
 
-const std::vector<std::string>& SortingLayers::Names() { return Layers(); }
+const std::vector<std::string>& SortingLayers::Names() { return Layers().layers; }
 
+// Linear in the number of names: a manifest may list many layers, and start-up must not stall.
 void SortingLayers::SetNames(std::vector<std::string> names) {
+    State& s = Layers();
     std::vector<std::string> unique;
-    for (auto& n : names)
-        if (std::find(unique.begin(), unique.end(), n) == unique.end()) unique.push_back(std::move(n));
-    if (std::find(unique.begin(), unique.end(), "Default") == unique.end()) unique.insert(unique.begin(), "Default");
-    Layers() = std::move(unique);
-    Reported().clear();
+    std::unordered_map<std::string, int> index;
+    bool hasDefault = false;
+    for (auto& n : names) hasDefault |= n == "Default";
+    if (!hasDefault) {
+        unique.push_back("Default");
+        index.emplace("Default", 0);
+    }
+    for (auto& n : names) {
+        if (!index.emplace(n, static_cast<int>(unique.size())).second) continue;
+        unique.push_back(std::move(n));
+    }
+    s.layers = std::move(unique);
+    s.index = std::move(index);
+    s.reported.clear();
 }
 
 int SortingLayers::IndexOf(const std::string& name) {
-    auto& l = Layers();
-    auto it = std::find(l.begin(), l.end(), name);
-    if (it != l.end()) return static_cast<int>(it - l.begin());
-    if (!name.empty() && Reported().insert(name).second)
+    State& s = Layers();
+    if (auto it = s.index.find(name); it != s.index.end()) return it->second;
+    if (!name.empty() && s.reported.insert(name).second)
         Log::Warning("Sorting layer \"" + name + "\" does not exist; drawn in \"Default\"");
-    return static_cast<int>(std::find(l.begin(), l.end(), "Default") - l.begin());
+    return s.index.at("Default");
 }
 
-bool SortingLayers::Exists(const std::string& name) {
-    auto& l = Layers();
-    return std::find(l.begin(), l.end(), name) != l.end();
-}
+bool SortingLayers::Exists(const std::string& name) { return Layers().index.count(name) > 0; }
 
 void SortingLayers::Reset() { SetNames({"Default"}); }
 

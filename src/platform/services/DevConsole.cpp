@@ -109,6 +109,9 @@ DevConsole::Result DevConsole::Execute(std::string_view line) {
         }
         result.Entries = capture.sink->Entries();
     }
+    // A command that reports an error has failed, even when it returns normally.
+    for (const auto& e : result.Entries)
+        if (e.level == LogLevel::Error || e.level == LogLevel::Exception) result.Ok = false;
     result.Output = Join(result.Entries);
     return result;
 }

@@ -22,7 +22,7 @@ public:
     using Command = std::function<void(const std::vector<std::string>& args)>;
 
     struct Result {
-        bool Ok = false;                 // the command ran to its end
+        bool Ok = false;                 // the command ran to its end and logged no error
         std::vector<LogEntry> Entries;   // what was logged during the call, in order
         std::string Output;              // the entries as lines; warnings and worse carry "[level] "
     };

@@ -66,7 +66,7 @@ DriverScene::DriverScene(uint64_t seed) : world(1.0 / 60.0, seed) {
     host.frameStep = world.frameStep;
     host.frame = [this](double dt) { world.engine().Tick(dt); };
     host.screenshot = [this](const std::string& path, std::string& error) {
-        if (path.find("missing-folder/") != std::string::npos) {
+        if (path.find("unwritable") != std::string::npos) {
             error = "cannot write " + path;
             return false;
         }

@@ -1,5 +1,5 @@
 // The driver on the real executable: `quillmere --headless --script FILE` twice with the same
-// seed gives the same answers byte for byte, and writes its screenshot.
+// seed gives the same answers byte for byte, and writes its screenshot into the data directory.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -35,7 +35,7 @@ bool ScriptOptionWorks() {
 TEST(QuillmereScriptTest, TheSameScriptGivesTheSameAnswersTwice) {
     if (!ScriptOptionWorks()) GTEST_SKIP() << "the executable does not run scripts yet";
     fs::path dir = fs::temp_directory_path() / ("quillmere-script-" + std::to_string(::getpid()));
-    fs::path shot = dir / "shot.png";
+    fs::path shot = dir / "data" / "screenshots" / "shot.png";
     fs::path script = dir / "script.jsonl";
     auto run = [&] {
         fs::remove_all(dir / "data");
@@ -50,7 +50,7 @@ TEST(QuillmereScriptTest, TheSameScriptGivesTheSameAnswersTwice) {
                                  "{\"do\":\"seconds\",\"s\":1}\n"
                                  "{\"do\":\"bogus\"}\n"
                                  "{\"do\":\"dump\"}\n"
-                                 "{\"do\":\"screenshot\",\"file\":\"" + shot.string() + "\"}\n"
+                                 "{\"do\":\"screenshot\",\"file\":\"shot.png\"}\n"
                                  "{\"do\":\"quit\"}\n";
         return Capture(std::string("'") + QM_BINARY + "' --headless --seed 7 --data-dir '" + (dir / "data").string() +
                        "' --script '" + script.string() + "' 2>/dev/null; echo \"exit $?\"");

@@ -218,13 +218,13 @@ TEST(ScriptDriverTest, ConsoleAnswersWithItsLogLines) {
     Platform::DevConsole::Current().Unregister("test.echo");
 }
 
-TEST(ScriptDriverTest, ScreenshotGoesThroughTheHost) {
+TEST(ScriptDriverTest, ScreenshotGoesThroughTheHostIntoTheScreenshotsFolder) {
     DriverScene scene;
-    std::string file = (scene.world.dataDir() / "shot.png").string();
-    EXPECT_EQ(scene.Do(R"({"do":"screenshot","file":")" + file + "\"}"), (json{{"ok", true}, {"file", file}}));
+    std::string file = (scene.world.dataDir() / "screenshots" / "shot.png").string();
+    EXPECT_EQ(scene.Do(R"({"do":"screenshot","file":"shot.png"})"), (json{{"ok", true}, {"file", file}}));
     EXPECT_TRUE(std::filesystem::exists(file));
-    json failed = scene.Do(R"({"do":"screenshot","file":"missing-folder/shot.png"})");
-    EXPECT_EQ(failed["error"], "screenshot failed: cannot write missing-folder/shot.png");
+    json failed = scene.Do(R"({"do":"screenshot","file":"unwritable.png"})");
+    EXPECT_EQ(failed["error"], "screenshot failed: cannot write " + (scene.world.dataDir() / "screenshots" / "unwritable.png").string());
     scene.host.screenshot = nullptr;
     EXPECT_EQ(scene.Do(R"({"do":"screenshot","file":"x.png"})")["error"], "this run cannot take screenshots");
 }
