@@ -97,7 +97,7 @@ Value DriverDump::Build(Platform::Engine& engine) {
     state["episode"] = Section("episode", GameDump::Episode);
     state["objects"] = WithScreenPoints(Section("objects", GameDump::Objects));
     state["windows"] = WithButtons(StateDump::Produce("windows", Value::array()));
-    state["camera"] = CameraState();
+    state["camera"] = Section("camera", CameraState);
     state["items"] = StateDump::Produce("items", nullptr);
     state["store"] = Store();
     state["syncState"] = StateDump::Produce("syncState", nullptr);

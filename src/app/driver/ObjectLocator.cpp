@@ -1,5 +1,6 @@
 #include "app/driver/ObjectLocator.h"
 
+#include "game/camera/InteractiveRayCaster.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -49,6 +50,13 @@ bool ObjectLocator::OnScreen(Vec2 p) {
 
 SceneObject* ObjectLocator::TopmostAt(Vec2 screen) {
     if (!OnScreen(screen)) return nullptr;
+    // In a level the tap resolver decides, as it would for a finger: what it would click, or
+    // what would stop the tap (the panel, a covering collider).
+    if (auto* caster = Platform::FindObjectOfType<Quillmere::InteractiveRayCaster>()) {
+        Quillmere::InteractiveRayCaster::TapTarget t = caster->WhatWouldTap(screen);
+        if (t.clicked) return t.clicked;
+        if (t.blocker) return t.blocker;
+    }
     if (auto* events = Platform::EventSystem::Current()) {
         for (const Platform::RaycastResult& r : events->RaycastAll(screen))
             if (SceneObject* o = r.object.Get()) return o;

@@ -26,8 +26,9 @@ public:
     // Inside the screen rectangle.
     static bool OnScreen(Platform::Vec2 screen);
 
-    // The object a finger at this point would reach: the top-most user-interface target that
-    // accepts input, else the top collider under the point through the main camera; else null.
+    // The object a finger at this point would reach: in a level, what the tap resolver would
+    // click or what would stop it; otherwise the top-most user-interface target that accepts
+    // input, else the top collider under the point through the main camera; else null.
     static Platform::SceneObject* TopmostAt(Platform::Vec2 screen);
     // True when the hit is the object itself or lies inside it.
     static bool Reaches(const Platform::SceneObject* hit, const Platform::SceneObject& object);

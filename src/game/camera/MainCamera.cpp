@@ -1,6 +1,8 @@
 #include "game/camera/MainCamera.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "game/core/EventsManager.h"
@@ -218,6 +220,35 @@ Platform::Routine MainCamera::AutoMoveRoutine(Vec3 pos, float zoom, float moveTi
 }
 
 void MainCamera::Awake() { SimpleSingleton::Awake(); }
+
+void MainCamera::OnEnable() { dump.emplace("camera", [this] { return DumpState(); }); }
+
+void MainCamera::OnDisable() { dump.reset(); }
+
+namespace {
+// The shortest decimal that reads back as the same float, so dumps stay readable and stable.
+double Tidy(float value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
+    *result.ptr = '\0';
+    return std::strtod(buffer, nullptr);
+}
+Platform::StateDump::Value Point(Vec2 p) { return Platform::StateDump::Value::array({Tidy(p.x), Tidy(p.y)}); }
+}  // namespace
+
+Platform::StateDump::Value MainCamera::DumpState() const {
+    CameraBounds usable = RealCameraBounds();
+    Platform::StateDump::Value v = Platform::StateDump::Value::object();
+    v["position"] = Point(Position().XY());
+    v["size"] = Tidy(Size());
+    v["depth"] = Tidy(Position().z);
+    v["zoomLimits"] = Point({MinZoom, MaxZoom});
+    v["usable"] = {{"center", Point(usable.center.XY())}, {"extents", Point(usable.extents.XY())}};
+    v["canMove"] = canMove();
+    v["dragging"] = isMoving;
+    v["autoMove"] = autoMove;
+    return v;
+}
 
 void MainCamera::Start() {
     defaultPos = Position();

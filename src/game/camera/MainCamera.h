@@ -8,12 +8,15 @@
 // Frame order: Update applies the size limits and the inertia, LateUpdate clamps to the level.
 // Nothing moves while canMove() is false (no level, in the menu, an auto move running, or the
 // room window opened); the inertia is then kept, not decayed.
+#include <optional>
+
 #include "game/core/SimpleSingleton.h"
 #include "platform/anim/AnimationCurve.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 #include "platform/render/Camera.h"
+#include "platform/services/StateDump.h"
 
 namespace VeskPack::UI {
 class Swiper;
@@ -106,8 +109,14 @@ public:
     // canvas's camera swiper.
     void ConnectSwiper(VeskPack::UI::Swiper* swiper);
 
+    // The "camera" section of the driver's dump: where the camera is, how far it zooms, the usable
+    // view and whether it may move now.
+    Platform::StateDump::Value DumpState() const;
+
     void Describe(Platform::FieldVisitor& f) override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
     void LateUpdate() override;
@@ -124,6 +133,7 @@ private:
     Platform::RoutineHandle moveSizeCor;
     Platform::SubscriptionBag hubSubscriptions;
     Platform::SubscriptionBag swiperSubscriptions;
+    std::optional<Platform::StateDumpSection> dump;
 };
 
 }  // namespace Quillmere

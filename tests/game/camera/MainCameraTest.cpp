@@ -8,6 +8,7 @@
 #include "game/camera/CameraUiBound.h"
 #include "game/core/EventsManager.h"
 #include "game/ui/Swiper.h"
+#include "platform/services/StateDump.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -423,6 +424,25 @@ TEST_F(SwiperCameraTest, TheWheelZoomsAtThePointer) {
     injected.Wheel({270, 480}, 1);
     w.world().Step(2);
     EXPECT_LT(w.main->Size(), size);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainCameraDump, TheCameraReportsItselfToTheDriver) {
+    QmTest::CameraWorld w;
+    w.LoadLevel();
+    w.main->MoveTo({1.5f, -0.25f, 0});
+    w.main->SetZoom(4);
+    auto v = Platform::StateDump::Produce("camera", nullptr);
+    ASSERT_TRUE(v.is_object()) << v.dump();
+    EXPECT_EQ(v["position"], Platform::StateDump::Value::array({1.5, -0.25}));
+    EXPECT_EQ(v["size"], 4);
+    EXPECT_EQ(v["canMove"], true);
+    EXPECT_EQ(v["usable"]["extents"][1], 4);
+    w.main->Object().SetActive(false);
+    EXPECT_TRUE(Platform::StateDump::Produce("camera", nullptr).is_null());  // gone with the camera
 }
 
 }  // namespace

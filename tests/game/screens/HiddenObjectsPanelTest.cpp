@@ -91,7 +91,7 @@ TEST_F(PanelTest, ACompleteEntryShowsItsMarkAndMovesBehindTheOthers) {
 
 TEST_F(PanelTest, WithTwoObjectsInFlightTheWinWaitsForTheLastLanding) {
     LoadCarrier();
-    w.Chest()->Play();  // the last pear is brought in
+    w.PlayChest();  // the last pear is brought in
     QmTest::EventLog log(w.hub());
     Tap("Apple1");
     Tap("Apple2");
