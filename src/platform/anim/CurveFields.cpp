@@ -27,9 +27,12 @@ void FieldCodec<AnimationCurve>::Read(const Json& j, AnimationCurve& v, FieldCon
                 return;
             }
         }
-        Keyframe f{k[0].get<float>(), k[1].get<float>(), k.size() > 2 ? k[2].get<float>() : 0,
-                   k.size() > 3 ? k[3].get<float>() : 0};
-        frames.push_back(f);
+        // Through the float codec: a number past the range of float is an error, not a wrapped value.
+        float f[4] = {0, 0, 0, 0};
+        size_t before = ctx.errors.size();
+        for (size_t i = 0; i < k.size(); ++i) FieldCodec<float>::Read(k[i], f[i], ctx);
+        if (ctx.errors.size() != before) return;
+        frames.push_back(Keyframe{f[0], f[1], f[2], f[3]});
     }
     v = AnimationCurve(std::move(frames));
     if (j.is_object()) {
@@ -67,7 +70,11 @@ void FieldCodec<Gradient>::Read(const Json& j, Gradient& v, FieldContext& ctx) {
                 ctx.Error(std::string("a \"") + key + "\" key is [time, value]");
                 return false;
             }
-            take(k[0].get<float>(), k[1]);
+            float time = 0;
+            size_t before = ctx.errors.size();
+            FieldCodec<float>::Read(k[0], time, ctx);
+            if (ctx.errors.size() != before) return false;
+            take(time, k[1]);
         }
         return true;
     };

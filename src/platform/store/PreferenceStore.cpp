@@ -166,7 +166,10 @@ void PreferenceStore::SetInt(std::string_view key, int value) { Put(key, value);
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
     const nlohmann::json* v = Find(key);
     if (!v || !v->is_number_float()) return defaultValue;
-    return static_cast<float>(v->get<double>());
+    // A file may hold a double no float can take: that reads as the default, like a wrong type.
+    double d = v->get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return defaultValue;
+    return static_cast<float>(d);
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {

@@ -44,4 +44,14 @@ TEST(CurveFields, BadFormsNameTheField) {
     EXPECT_NE(ctx.errors[0].find("field \"curve\""), std::string::npos) << ctx.errors[0];
     EXPECT_NE(ctx.errors[1].find("field \"gradient\""), std::string::npos) << ctx.errors[1];
 }
+
+TEST(CurveFields, NumbersPastAFloatAreErrors) {
+    FieldContext ctx;
+    ctx.document = "level.json";
+    Holder h;
+    ReadDescribed(Json::parse(R"({"curve": [[0, 1e39]], "gradient": {"alphas": [[-1e39, 1]]}})"), h, ctx);
+    ASSERT_EQ(ctx.errors.size(), 2u);
+    EXPECT_NE(ctx.errors[0].find("field \"curve\": number out of range"), std::string::npos) << ctx.errors[0];
+    EXPECT_NE(ctx.errors[1].find("field \"gradient\": number out of range"), std::string::npos) << ctx.errors[1];
+}
 }  // namespace

@@ -56,9 +56,10 @@ TEST_F(PreferenceStoreTest, ReadingAnotherTypeGivesTheDefault) {
 }
 
 TEST_F(PreferenceStoreTest, ValuesOutsideTheTypesAreKeptButNotRead) {
-    WriteAll(file, R"({"Big": 99999999999, "Flag": true, "List": [1], "Ok": 5})");
+    WriteAll(file, R"({"Big": 99999999999, "Flag": true, "List": [1], "Ok": 5, "Huge": 1e300})");
     PreferenceStore store(file);
     EXPECT_EQ(store.GetInt("Big", -1), -1);
+    EXPECT_EQ(store.GetFloat("Huge", -1), -1) << "past the range of float";
     EXPECT_EQ(store.GetInt("Flag", -1), -1);
     EXPECT_TRUE(store.HasKey("List"));
     EXPECT_EQ(store.GetInt("Ok"), 5);
