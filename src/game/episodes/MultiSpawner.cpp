@@ -7,6 +7,7 @@
 #include "game/core/LevelManager.h"
 #include "game/episodes/HiddenObjectHelper.h"
 #include "game/episodes/SpriteHiddenObject.h"
+#include "game/ui/Lerper.h"
 #include "platform/anim/CurveFields.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/engine/Log.h"
@@ -112,7 +113,12 @@ Platform::Routine MultiSpawner::Release(Platform::Ref<SpriteHiddenObject> object
     bool moves = DummySpeed > 0 && dist > 0;
     float duration = moves ? dist / DummySpeed : 0;
     float speed = moves ? DummySpeed / dist : std::numeric_limits<float>::infinity();
-    StartRoutine(MoveCopy(copyObject, start, end, speed, DummyMoveCurve), "MultiSpawner.Move");
+    StartRoutine(VeskPack::Help::Lerper::LerpVector3IE(start, end, speed, DummyMoveCurve,
+                                                       [copyObject](Platform::Vec3 p) {
+                                                           if (Platform::SceneObject* o = copyObject.Get())
+                                                               o->GetTransform().SetPosition(p);
+                                                       }),
+                 "MultiSpawner.Move");
 
     // 4. Visibility along the path, for objects that have a curve.
     auto it = std::find_if(HiddenObjects.begin(), HiddenObjects.end(),
@@ -138,24 +144,6 @@ Platform::Routine MultiSpawner::Release(Platform::Ref<SpriteHiddenObject> object
     }
     if (object) object->SetState(States::Available);
     if (Platform::SceneObject* o = copyObject.Get()) Platform::Destroy(o);
-}
-
-Platform::Routine MultiSpawner::MoveCopy(Platform::Ref<Platform::SceneObject> copy, Platform::Vec3 start,
-                                         Platform::Vec3 end, float speed, Platform::AnimationCurve curve) {
-    float t = 0;
-    if (Platform::SceneObject* o = copy.Get()) o->GetTransform().SetPosition(start + (end - start) * curve.Evaluate(0));
-    co_await Platform::WaitFrames(1);
-    for (;;) {
-        t += Platform::Time::DeltaTime() * speed;
-        Platform::SceneObject* o = copy.Get();
-        if (!o || o->IsDestroyed()) co_return;
-        if (t >= 1) {
-            o->GetTransform().SetPosition(end);
-            co_return;
-        }
-        o->GetTransform().SetPosition(start + (end - start) * curve.Evaluate(t));
-        co_await Platform::WaitFrames(1);
-    }
 }
 
 Platform::Routine MultiSpawner::CopyVisibility(Platform::Ref<Platform::SpriteRenderer> copy, Platform::Vec3 start,

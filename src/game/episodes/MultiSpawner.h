@@ -87,9 +87,6 @@ public:
 private:
     Platform::Routine InitRoutine();
     Platform::Routine Release(Platform::Ref<SpriteHiddenObject> object);
-    // Frame-stepped move of the copy from start to end at speed (1/seconds), eased by curve.
-    static Platform::Routine MoveCopy(Platform::Ref<Platform::SceneObject> copy, Platform::Vec3 start,
-                                      Platform::Vec3 end, float speed, Platform::AnimationCurve curve);
     // Shows the copy exactly where the curve of its place along the path is above 0.5.
     static Platform::Routine CopyVisibility(Platform::Ref<Platform::SpriteRenderer> copy, Platform::Vec3 start,
                                             Platform::Vec3 end, Platform::AnimationCurve curve);
