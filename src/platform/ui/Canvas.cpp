@@ -26,9 +26,7 @@ Canvas* ParentCanvas(const SceneObject& o) {
 
 void WalkObject(SceneObject& o, const CanvasGroup::State& above, const Canvas::WalkEnter& enter,
                 const Canvas::WalkLeave& leave) {
-    CanvasGroup::State s = above;
-    for (auto* g : o.GetComponents<CanvasGroup>())
-        if (g->Enabled()) s = CanvasGroup::Fold(s, *g);
+    CanvasGroup::State s = CanvasGroup::FoldObject(above, o);
     enter(o, s);
     for (size_t i = 0; i < o.ChildCount(); ++i) {
         SceneObject* child = o.Child(i);

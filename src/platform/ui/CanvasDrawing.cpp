@@ -24,6 +24,15 @@ void AppendCanvases(DrawList& list) {
         // Clips already pushed (screen rectangles); nested masks push their intersection.
         std::vector<Rect> clips;
         std::vector<const SceneObject*> clipOwners;
+        // A nested canvas that sorts on its own is still inside the masks above it.
+        bool clipAbove = false;
+        if (auto above = RectMask2D::ClipAbove(canvas->Object())) {
+            Vec2 tl = ctx.ToScreen({above->x, above->y + above->height});
+            clips.push_back({tl.x, tl.y, above->width, above->height});
+            clipOwners.push_back(nullptr);
+            list.PushClip(clips.back());
+            clipAbove = true;
+        }
         canvas->Walk(
             [&](SceneObject& o, const CanvasGroup::State& group) {
                 if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->IsActiveAndEnabled()) {
@@ -47,6 +56,7 @@ void AppendCanvases(DrawList& list) {
                     list.PopClip();
                 }
             });
+        if (clipAbove) list.PopClip();
     }
 }
 

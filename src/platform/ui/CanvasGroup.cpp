@@ -15,28 +15,34 @@ void CanvasGroup::Describe(FieldVisitor& f) {
     f("ignoreParentGroups", ignoreParentGroups);
 }
 
-CanvasGroup::State CanvasGroup::Fold(const State& above, const CanvasGroup& g) {
-    State s = g.ignoreParentGroups ? State{} : above;
-    s.alpha *= Mathf::Clamp01(g.alpha);
-    s.interactable = s.interactable && g.interactable;
-    s.blocksRaycasts = s.blocksRaycasts && g.blocksRaycasts;
+namespace {
+bool IgnoresParents(const SceneObject& object) {
+    for (auto* g : object.GetComponents<CanvasGroup>())
+        if (g->Enabled() && g->ignoreParentGroups) return true;
+    return false;
+}
+}  // namespace
+
+CanvasGroup::State CanvasGroup::FoldObject(const State& above, const SceneObject& object) {
+    State s = IgnoresParents(object) ? State{} : above;
+    for (auto* g : object.GetComponents<CanvasGroup>()) {
+        if (!g->Enabled()) continue;
+        s.alpha *= Mathf::Clamp01(g->alpha);
+        s.interactable = s.interactable && g->interactable;
+        s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+    }
     return s;
 }
 
 CanvasGroup::State CanvasGroup::Effective(const SceneObject& object) {
-    // Collect the groups from the object up to the first one that ignores its parents.
-    std::vector<const CanvasGroup*> chain;
+    // The objects from this one up to the first whose groups ignore their parents, folded top down.
+    std::vector<const SceneObject*> chain;
     for (const SceneObject* o = &object; o; o = o->Parent()) {
-        bool stop = false;
-        for (auto* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
-            chain.push_back(g);
-            stop = stop || g->ignoreParentGroups;
-        }
-        if (stop) break;
+        chain.push_back(o);
+        if (IgnoresParents(*o)) break;
     }
     State s;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = Fold(s, **it);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = FoldObject(s, **it);
     return s;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Fades and gates a whole branch of the user interface at once. Groups fold up the chain:
 // the effective alpha is the product of the alphas, and the branch is interactable (and
-// blocks input) only if every group up to the nearest ignoreParentGroups says so. Windows
+// blocks input) only if every group up to the nearest ignoreParentGroups says so. Several
+// groups on one object fold together, whatever their order. Windows
 // fade and lock themselves with one group on their root object.
 #include "platform/engine/Component.h"
 
@@ -24,8 +25,11 @@ public:
         bool blocksRaycasts = true;
     };
     static State Effective(const SceneObject& object);
-    // Folds one more group (nearer the object) into a state of the groups above it.
-    static State Fold(const State& above, const CanvasGroup& group);
+    // Folds the enabled groups of one object into the state of the groups above it: they
+    // multiply in component order, and a group that ignores parent groups drops the groups of
+    // the objects above (not the other groups of its own object). Drawing, ray casts and
+    // interactability all fold through this.
+    static State FoldObject(const State& above, const SceneObject& object);
 };
 
 }  // namespace Platform

@@ -102,17 +102,15 @@ void Dropdown::Show() {
     listSubscriptions += blockerButton->onClick.Add([this] { Hide(); });
     blocker = b;
 
-    // The list hangs from the dropdown's bottom edge, as wide as the dropdown.
-    Rect world = own->WorldRect();
-    Affine2D toRoot = rootObject.GetTransform().WorldToLocal();
-    Vec2 bottomLeft = toRoot.Apply({world.x, world.y});
-    Vec2 bottomRight = toRoot.Apply({world.x + world.width, world.y});
-    SceneObject* l = SceneObject::Create("Dropdown List", &rootObject);
+    // The list hangs from the dropdown's bottom edge, as wide as the dropdown. It is the
+    // dropdown's child, so the masks and canvas groups above the dropdown clip and fade it too.
+    SceneObject* l = SceneObject::Create("Dropdown List", &Object());
     RectTransform& lrt = l->AddRectTransform();
-    lrt.anchorMin = lrt.anchorMax = {0.5f, 0.5f};
-    lrt.pivot = {0, 1};
-    lrt.sizeDelta = {bottomRight.x - bottomLeft.x, itemHeight * static_cast<float>(options.size())};
-    lrt.anchoredPosition = bottomLeft;
+    lrt.anchorMin = {0, 0};
+    lrt.anchorMax = {1, 0};
+    lrt.pivot = {0.5f, 1};
+    lrt.sizeDelta = {0, itemHeight * static_cast<float>(options.size())};
+    lrt.anchoredPosition = {0, 0};
     auto* listCanvas = l->AddComponent<Canvas>();
     listCanvas->overrideSorting = true;
     listCanvas->sortingOrder = order;

@@ -1,6 +1,7 @@
 #pragma once
 // A choice among options. Clicking it opens a list below it, drawn on top of everything (in a
-// sorting-override canvas) behind a full-screen blocker; choosing an option sets value, raises
+// sorting-override canvas under the dropdown, still clipped by the masks above the dropdown)
+// behind a full-screen blocker; choosing an option sets value, raises
 // onValueChanged and closes the list; tapping the blocker just closes it. The caption text
 // shows the chosen option.
 #include <string>
