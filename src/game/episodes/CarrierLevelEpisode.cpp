@@ -10,6 +10,7 @@
 
 namespace Quillmere {
 QM_REGISTER_COMPONENT(CarrierLevelEpisode);
+QM_REGISTER_SAVE_ENTRY(CarrierLevelEpisode::NewLevelSaveData);
 
 void CarrierLevelEpisode::NewLevelSaveData::Describe(Platform::FieldVisitor& f) {
     Data::Describe(f);

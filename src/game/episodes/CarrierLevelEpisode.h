@@ -29,6 +29,7 @@ public:
     // The save entry of one level, stored under the level asset's name.
     class NewLevelSaveData : public VeskSaveSystem::BaseSaveData::Data {
     public:
+        QM_SAVE_ENTRY("Quillmere.CarrierLevelEpisode+NewLevelSaveData")
         bool OldDataSynced = false;
         EpisodeSaveData EpisodeData;
         int SavedEpisodeIndex = 0;  // the episode counter the texts belong to

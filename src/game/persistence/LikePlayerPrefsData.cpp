@@ -4,6 +4,8 @@
 #include "platform/store/PreferenceStore.h"
 
 namespace VeskSaveSystem {
+QM_REGISTER_SAVE_ENTRY(BaseSaveData::LikePlayerPrefsData);
+
 namespace {
 // A value of an earlier version of the game: the tamper-checked store first, then a plain
 // device preference of the same name.

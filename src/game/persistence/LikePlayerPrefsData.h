@@ -13,6 +13,7 @@ namespace VeskSaveSystem {
 
 class BaseSaveData::LikePlayerPrefsData : public BaseSaveData::Data {
 public:
+    QM_SAVE_ENTRY("VeskSaveSystem.BaseSaveData+LikePlayerPrefsData")
     // Whether the getters look for values of earlier versions; always on.
     static constexpr bool CheckOriginalPlayerPrefsKeys = true;
 

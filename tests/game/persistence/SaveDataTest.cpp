@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/fixtures/GameWorld.h"
 #include "game/persistence/BaseSaveData.h"
 #include "game/persistence/PlayerPrefsSafe.h"
@@ -13,9 +15,14 @@ using VeskSaveSystem::SaveManager;
 namespace {
 
 struct Calendar : BaseSaveData::Data {
+    QM_SAVE_ENTRY("Tests.Calendar")
     int Week = 0;
 };
-struct SpecialCalendar : Calendar {};
+struct SpecialCalendar : Calendar {
+    QM_SAVE_ENTRY("Tests.SpecialCalendar")
+};
+QM_REGISTER_SAVE_ENTRY(Calendar);
+QM_REGISTER_SAVE_ENTRY(SpecialCalendar);
 
 using SaveData = QmTest::GameTest;
 
@@ -105,6 +112,26 @@ TEST_F(SaveData, ManagerReportsAccessBeforeALoadAndStillServes) {
     world.log().Clear();
     SaveManager::GetData<Calendar>("x");
     EXPECT_EQ(world.log().Count(Platform::LogLevel::Exception), 0u);
+}
+
+TEST_F(SaveData, EntryClassesAreRegisteredByStableName) {
+    EXPECT_TRUE(VeskSaveSystem::SaveEntryRegistry::Has("VeskSaveSystem.BaseSaveData+LikePlayerPrefsData"));
+    EXPECT_TRUE(VeskSaveSystem::SaveEntryRegistry::Has("Quillmere.CarrierLevelEpisode+NewLevelSaveData"));
+    auto made = VeskSaveSystem::SaveEntryRegistry::Create("Tests.SpecialCalendar");
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<SpecialCalendar>(made), nullptr);
+    EXPECT_EQ(made->SaveEntryName(), "Tests.SpecialCalendar");
+    // An unknown name builds nothing, so a reader can refuse it.
+    EXPECT_EQ(VeskSaveSystem::SaveEntryRegistry::Create("Tests.Nobody"), nullptr);
+    EXPECT_FALSE(VeskSaveSystem::SaveEntryRegistry::Has("Tests.Nobody"));
+    // A name is given to one class only: a second class under it is refused with an error.
+    EXPECT_FALSE(VeskSaveSystem::SaveEntryRegistry::Register("Tests.Calendar", [] { return std::make_shared<SpecialCalendar>(); }));
+    EXPECT_TRUE(world.log().Contains(Platform::LogLevel::Error, "\"Tests.Calendar\" is taken"));
+    EXPECT_NE(std::dynamic_pointer_cast<Calendar>(VeskSaveSystem::SaveEntryRegistry::Create("Tests.Calendar")), nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<SpecialCalendar>(VeskSaveSystem::SaveEntryRegistry::Create("Tests.Calendar")), nullptr);
+    EXPECT_FALSE(VeskSaveSystem::SaveEntryRegistry::Register("", [] { return std::make_shared<Calendar>(); }));
+    auto names = VeskSaveSystem::SaveEntryRegistry::Names();
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 }
 
 TEST_F(SaveData, LegacyValuesFillMissingKeysOnce) {
