@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/TypeTag.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -62,6 +63,9 @@ struct FieldContext {
     // Writing: local ids of the objects being written; others are written by instance id.
     std::map<const EngineObject*, long long> localIds;
     Json WriteReference(const EngineObject* target) const;
+    // Writing: tag every object, list and dictionary with "$type" (the save file's dialect:
+    // a list becomes {"$type", "$values"}). Readers take both forms.
+    bool typeTags = false;
 };
 
 // Names of an enumeration for documents; specialise with QM_ENUM_NAMES.
@@ -156,6 +160,7 @@ template <class T> void ReadDescribed(const Json& j, T& value, FieldContext& ctx
 }
 template <class T> Json WriteDescribed(T& value, FieldContext& ctx) {
     Json j = Json::object();
+    if (ctx.typeTags) j["$type"] = TypeTag<T>::Name();
     FieldVisitor f(FieldVisitor::Mode::Write, j, ctx);
     value.Describe(f);
     return j;
@@ -257,7 +262,8 @@ template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 template <class T> struct FieldCodec<std::vector<T>> {
-    static void Read(const Json& j, std::vector<T>& v, FieldContext& ctx) {
+    static void Read(const Json& tagged, std::vector<T>& v, FieldContext& ctx) {
+        const Json& j = tagged.is_object() && tagged.contains("$values") ? tagged["$values"] : tagged;
         if (!j.is_array()) {
             ctx.Error("expected a list");
             return;
@@ -273,6 +279,7 @@ template <class T> struct FieldCodec<std::vector<T>> {
     static Json Write(const std::vector<T>& v, FieldContext& ctx) {
         Json a = Json::array();
         for (auto& e : v) a.push_back(FieldCodec<T>::Write(e, ctx));
+        if (ctx.typeTags) return Json{{"$type", TypeTag<std::vector<T>>::Name()}, {"$values", std::move(a)}};
         return a;
     }
 };
@@ -285,6 +292,7 @@ template <class T> struct FieldCodec<std::map<std::string, T>> {
         }
         v.clear();
         for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() == "$type") continue;  // the dictionary's own type tag
             ctx.fieldPath.push_back(it.key());
             FieldCodec<T>::Read(it.value(), v[it.key()], ctx);
             ctx.fieldPath.pop_back();
@@ -292,6 +300,7 @@ template <class T> struct FieldCodec<std::map<std::string, T>> {
     }
     static Json Write(const std::map<std::string, T>& v, FieldContext& ctx) {
         Json o = Json::object();
+        if (ctx.typeTags) o["$type"] = TypeTag<std::map<std::string, T>>::Name();
         for (auto& [k, e] : v) o[k] = FieldCodec<T>::Write(e, ctx);
         return o;
     }
