@@ -48,6 +48,14 @@ public:
     std::string Name;
     std::vector<std::shared_ptr<Data>> AllDatas;
 
+    // The stable name of the save-root class, for the "$type" tag of the saved root.
+    virtual std::string_view RootTypeName() const { return "VeskSaveSystem.BaseSaveData"; }
+    // The root's own saved fields (the entries are written apart, under "AllDatas").
+    virtual void DescribeRoot(Platform::FieldVisitor& f) {
+        f("SaveVersion", SaveVersion);
+        f("Name", Name);
+    }
+
     // The key-value store: the LikePlayerPrefsData entry with ID "PlayerPrefs", made on first use.
     LikePlayerPrefsData& LikePlayerPrefs();
 
