@@ -322,8 +322,10 @@ void SaveManager::OnApplicationFocus(bool focus) {
 }
 
 void SaveManager::SetSaveData(std::shared_ptr<BaseSaveData> data) {
-    if (IsSaving || IsLoading) {
-        Log::Error("[Local Save]: the save in memory cannot be replaced while a save or load runs");
+    // A running save writes its own snapshot, so only a load (whose result would replace this
+    // one) stands in the way.
+    if (IsLoading) {
+        Log::Error("[Local Save]: the save in memory cannot be replaced while a load runs");
         return;
     }
     if (data && !IsRootClass(*data)) {

@@ -77,7 +77,7 @@ public:
     BaseSaveData& Data() { return *localData; }
     std::shared_ptr<BaseSaveData> DataPointer() const { return localData; }
     // Replaces the save in memory (null gives a new, empty save of the root class). Refused, with
-    // an error, while a save or load runs, and for a save of another root class.
+    // an error, while a load runs, and for a save of another root class.
     virtual void SetSaveData(std::shared_ptr<BaseSaveData> data);
     // A save whose name is set has been loaded.
     bool DataLoaded() const { return localData && !localData->Name.empty(); }
