@@ -204,6 +204,31 @@ Platform::Routine CloudSaveManager::AutoSave() {
     }
 }
 
+Platform::Routine CloudSaveManager::Soak(int steps, int keys) {
+    co_await Platform::WaitUntil([this] { return !IsLoading && !IsSaving && DataLoaded(); });
+    // What the load brought: the step it holds, and how many bulk keys agree with that step.
+    const auto& ints = Data().LikePlayerPrefs().intData;
+    auto progress = ints.find("Soak.Progress");
+    int from = progress == ints.end() ? 0 : progress->second;
+    int agreeing = 0;
+    for (int k = 0; k < keys; ++k) {
+        auto it = ints.find("Soak.Bulk." + std::to_string(k));
+        agreeing += (from == 0 || (it != ints.end() && it->second == from)) ? 1 : 0;
+    }
+    Log::Info(Platform::Format("[Save]: soak resumes after step {0}; bulk keys at that step: {1} of {2}", from, agreeing, keys));
+    for (int n = from + 1; n <= from + steps; ++n) {
+        co_await Platform::WaitUntil([this] { return !IsLoading && !IsSaving && DataLoaded(); });
+        auto& prefs = Data().LikePlayerPrefs();
+        for (int k = 0; k < keys; ++k) prefs.SetInt("Soak.Bulk." + std::to_string(k), n);
+        prefs.SetInt("Soak.Progress", n);
+        Log::Info(Platform::Format("[Save]: soak step {0} begins", n));
+        auto outcome = std::make_shared<int>(-1);
+        Save(true, [outcome](bool ok) { *outcome = ok ? 1 : 0; });
+        co_await Platform::WaitUntil([outcome] { return *outcome != -1; });
+        Log::Info(Platform::Format(*outcome == 1 ? "[Save]: soak step {0} saved" : "[Save]: soak step {0} failed", n));
+    }
+}
+
 void CloudSaveManager::OnPreSave() {
     if (isDone && autoSync() && SyncState == SyncStates::Synced && _cloudSaveProvider) _cloudSaveProvider->Save(DataPointer());
 }
@@ -342,6 +367,22 @@ void CloudSaveManager::RegisterCommands() {
     add("saves.load", "loads the local save again (its file replaces the save in memory)", [this](const std::vector<std::string>&) {
         Load(LoadSaveOnAwakeName, true);
     });
+    add("saves.soak", "saves.soak <steps> <keys>: saves again and again, one step further each time (crash tests)",
+        [this](const std::vector<std::string>& args) {
+            int steps = 0, keys = 0;
+            try {
+                steps = args.size() > 0 ? std::stoi(args[0]) : 0;
+                keys = args.size() > 1 ? std::stoi(args[1]) : 0;
+            } catch (const std::exception&) {
+                steps = 0;
+            }
+            if (steps <= 0 || keys < 0 || keys > 1000000) {
+                Log::Error("saves.soak takes a number of steps (1 or more) and of keys (0 to 1000000)");
+                return;
+            }
+            StopRoutine(soak);
+            soak = StartRoutine(Soak(steps, keys), "CloudSaveManager.Soak");
+        });
     add("saves.sync", "what the settings' sync button does", [this](const std::vector<std::string>&) { ResponseSyncData(); });
     add("saves.deleteCloud", "what the settings' delete button does (asks first)", [this](const std::vector<std::string>&) {
         ResponseDeleteSave();

@@ -12,7 +12,7 @@
 // Scripts see "syncState" and "save" in the dump, and the console has the diagnostic commands
 // ("Save.Logs", "saves.cloudData", "saves.localData", "saves.data", "saves.syncState",
 // "saves.cloudGUID", "saves.localGUID") and the ones that act ("saves.save", "saves.load",
-// "saves.sync", "saves.deleteCloud", "savedgames.fake").
+// "saves.sync", "saves.deleteCloud", "saves.soak", "savedgames.fake").
 #include <functional>
 #include <memory>
 #include <optional>
@@ -99,6 +99,9 @@ protected:
 private:
     Platform::Routine StartUp();
     Platform::Routine AutoSave();
+    // The crash tests' loop: step n sets every "Soak.Bulk.<k>" key and "Soak.Progress" to n, then
+    // saves on the worker and waits for it; each begin and end is logged.
+    Platform::Routine Soak(int steps, int keys);
     void RegisterCommands();
     Platform::StateDump::Value DumpSave();
     void OpenSyncWindow();
@@ -110,6 +113,7 @@ private:
     std::vector<std::string> commands;
     Platform::RoutineHandle startUp;
     Platform::RoutineHandle autoSave;
+    Platform::RoutineHandle soak;
 };
 
 }  // namespace VeskSaveSystem::GoogleCloudSave

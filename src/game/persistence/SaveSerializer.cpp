@@ -162,7 +162,10 @@ Json SaveSerializer::ToJson(BaseSaveData& save) {
     for (const auto& data : save.AllDatas) {
         if (!data) continue;
         if (auto* kept = dynamic_cast<const KeptSaveEntry*>(data.get())) {
-            entries.push_back(kept->Json());
+            Json raw = kept->Json();
+            if (raw.is_object() && !raw.contains("$type") && !kept->SaveEntryName().empty())
+                raw["$type"] = Tag(kept->SaveEntryName());
+            entries.push_back(std::move(raw));
             continue;
         }
         Json entry = Json::object();

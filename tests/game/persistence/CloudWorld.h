@@ -43,14 +43,14 @@ public:
         CloudSaveManager* manager = nullptr;
     };
 
-    CloudWorld() {
+    CloudWorld() : findChoice(CloudSaveManager::FindChoice()) {
         CloudSaveManager::FindChoice() = [this]() -> VeskSaveSystem::GoogleCloudSave::ISaveChoice* { return &choice; };
         CloudSaveManager::RestartGame() = [this] { ++restarts; };
     }
     ~CloudWorld() {
         for (auto& [name, d] : devices)
             if (d.manager && !d.manager->IsDestroyed()) Platform::DestroyImmediate(&d.manager->Object());
-        CloudSaveManager::FindChoice() = nullptr;
+        CloudSaveManager::FindChoice() = findChoice;
         CloudSaveManager::RestartGame() = nullptr;
         Platform::DataDirectory::SetCurrent(world().dataDir());
     }
@@ -135,6 +135,7 @@ public:
         Get(device).games->SetScript(s);
     }
 
+    std::function<VeskSaveSystem::GoogleCloudSave::ISaveChoice*()> findChoice;  // the real window's lookup
     SaveWorld saves;
     ChoiceStub choice;
     int restarts = 0;

@@ -1,0 +1,104 @@
+// The main-thread stall of an autosave (the frame that starts it plus the frames that poll and
+// finish it) for a save of 10,000 store keys and 100 level entries, next to the time of the
+// whole save (until the file is on disk) in the same run, reported as the ratio
+// stall / whole save. Two ways of keeping the save in memory out of the worker's hands are
+// measured: a JSON snapshot taken on the main thread (the worker writes the text), and the
+// whole text made on the main thread.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "game/episodes/CarrierLevelEpisode.h"
+#include "game/persistence/BaseSaveManager.h"
+#include "game/persistence/CloudSaveData.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/store/DataDirectory.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+using VeskSaveSystem::GoogleCloudSave::CloudSaveData;
+
+class BenchSaveManager : public VeskSaveSystem::BaseSaveManager<CloudSaveData> {
+public:
+    QM_TYPE(BenchSaveManager)
+};
+
+struct World {
+    Platform::Engine engine;
+    std::filesystem::path folder;
+    BenchSaveManager* manager = nullptr;
+
+    explicit World(bool textOnMainThread) {
+        Platform::Log::ClearSinks();
+        engine.SetClock(std::make_unique<Platform::FakeClock>());
+        std::random_device seed;
+        folder = std::filesystem::temp_directory_path() / ("quillmere-bench-" + std::to_string(seed()));
+        std::filesystem::create_directories(folder);
+        Platform::DataDirectory::SetCurrent(folder);
+        auto* holder = Platform::SceneObject::Create("Saves");
+        manager = holder->AddComponent<BenchSaveManager>();
+        manager->DebugLogs = false;
+        manager->SerializeOnMainThread = textOnMainThread;
+        manager->Load("DefaultSave", false);
+
+        auto& prefs = manager->Data().LikePlayerPrefs();
+        for (int i = 0; i < 10000; ++i) {
+            std::string key = "Key." + std::to_string(i);
+            switch (i % 4) {
+                case 0: prefs.SetInt(key, i * 7); break;
+                case 1: prefs.SetFloat(key, i * 0.25f); break;
+                case 2: prefs.SetBool(key, i % 3 == 0); break;
+                default: prefs.SetString(key, "02/01/2026 08:00:00 value " + std::to_string(i)); break;
+            }
+        }
+        for (int level = 0; level < 100; ++level) {
+            auto entry = manager->Data().GetData<Quillmere::CarrierLevelEpisode::NewLevelSaveData>("Level" + std::to_string(level));
+            entry->SavedEpisodeIndex = level % 12;
+            for (int o = 0; o < 40; ++o) entry->EpisodeData.Datas.push_back("{\"ST\":" + std::to_string(o % 6) + "}");
+        }
+        manager->Save(false);  // the first save makes the file, later ones keep a backup too
+    }
+    ~World() {
+        Platform::DestroyImmediate(&manager->Object());
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+void Run(benchmark::State& state, bool textOnMainThread) {
+    World w(textOnMainThread);
+    double stall = 0, whole = 0, worstStall = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        w.manager->Save(true);
+        double frameStall = std::chrono::duration<double>(Clock::now() - start).count();
+        double thisStall = frameStall;
+        while (w.manager->IsSaving) {
+            std::this_thread::yield();  // the rest of a frame: not main-thread work of the save
+            auto t = Clock::now();
+            w.engine.Tick(1.0 / 60);
+            thisStall += std::chrono::duration<double>(Clock::now() - t).count();
+        }
+        whole += std::chrono::duration<double>(Clock::now() - start).count();
+        stall += thisStall;
+        worstStall = std::max(worstStall, frameStall);
+    }
+    double n = static_cast<double>(state.iterations());
+    state.counters["stall_ms"] = stall / n * 1000;
+    state.counters["whole_save_ms"] = whole / n * 1000;
+    state.counters["stall_per_whole_save"] = whole > 0 ? stall / whole : 0;
+    state.counters["worst_start_frame_ms"] = worstStall * 1000;
+}
+
+void BM_AutosaveSnapshotOnMainThread(benchmark::State& state) { Run(state, false); }
+void BM_AutosaveTextOnMainThread(benchmark::State& state) { Run(state, true); }
+
+BENCHMARK(BM_AutosaveSnapshotOnMainThread)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_AutosaveTextOnMainThread)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace
