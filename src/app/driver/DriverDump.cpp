@@ -101,6 +101,7 @@ Value DriverDump::Build(Platform::Engine& engine) {
     state["items"] = StateDump::Produce("items", nullptr);
     state["store"] = Store();
     state["syncState"] = StateDump::Produce("syncState", nullptr);
+    state["save"] = StateDump::Produce("save", nullptr);  // the save's outcome flags
     return state;
 }
 
