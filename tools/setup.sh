@@ -7,6 +7,10 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core xvfb xauth xdotool
 )
+# The content generators (tools/content/generate.sh) also need Debian's Python imaging packages.
+if [ "${1:-}" = "--content-tools" ]; then
+  packages+=(python3-pil python3-numpy python3-cairosvg npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

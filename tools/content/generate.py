@@ -1,0 +1,314 @@
+"""Builds the game's built-in content from the level descriptions in levels/ and the picture
+catalogue: the Twemoji subset, the painted backgrounds, planet icons and miniatures, the
+sounds, every level's content pack (scene and episode templates), the level list and the
+localization sheet of the content's names.
+
+    tools/content/generate.sh [--only NAME ...] [--no-art] [--no-sound]
+
+Everything comes from the descriptions and their seeds, so running it again gives the same
+files. Run the validator afterwards (it runs in CI as well).
+"""
+import argparse
+import csv
+import glob
+import io
+import json
+import os
+import shutil
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+sys.path.insert(0, HERE)
+
+import levels as gen  # noqa: E402
+import paint  # noqa: E402
+import pictures as pics  # noqa: E402
+import sound  # noqa: E402
+import twemoji  # noqa: E402
+
+WORLD = (24, 16)            # level size in world units
+BACKGROUND_PPU = 100        # background pixels per world unit
+PICTURE_PPU = 50            # Twemoji's 36-pixel box is 0.72 units
+LANGUAGES = [("English", "en"), ("German", "de"), ("French", "fr")]
+
+
+def write_json(path, doc, compact=False):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        if compact:
+            # one object a line: small files that still diff well
+            f.write(dump_lines(doc))
+        else:
+            json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def dump_lines(doc, indent=""):
+    """JSON with every scene object on its own line."""
+    if isinstance(doc, dict) and "children" in doc and doc["children"]:
+        head = {k: v for k, v in doc.items() if k != "children"}
+        text = json.dumps(head, ensure_ascii=False)[:-1] + ', "children": [\n'
+        text += ",\n".join(indent + " " + dump_lines(c, indent + " ") for c in doc["children"])
+        return text + "\n" + indent + "]}"
+    if isinstance(doc, dict) and ("root" in doc or "objects" in doc):
+        key = "root" if "root" in doc else "objects"
+        head = {k: v for k, v in doc.items() if k != key}
+        text = json.dumps(head, ensure_ascii=False)[:-1] + ', "%s": ' % key
+        if key == "root":
+            return text + dump_lines(doc["root"], indent) + "}"
+        return text + "[\n" + ",\n".join(" " + dump_lines(o, " ") for o in doc["objects"]) + "\n]}"
+    return json.dumps(doc, ensure_ascii=False)
+
+
+def load_descriptions(only):
+    out = []
+    for path in sorted(glob.glob(os.path.join(HERE, "levels", "*.json"))):
+        with open(path, encoding="utf-8") as f:
+            d = json.load(f)
+        if only and d["name"] not in only:
+            continue
+        out.append(d)
+    out.sort(key=lambda d: d["order"])
+    return out
+
+
+def episode_kinds(desc, rng):
+    """Kinds and counts per carrier episode: each episode takes a different window of the
+    shuffled kinds, every kind at least twice."""
+    kinds = list(desc["kinds"])
+    rng.shuffle(kinds)
+    out = []
+    start = 0
+    for spec in desc["episodes"]:
+        n = spec["kinds"]
+        chosen = [kinds[(start + i) % len(kinds)] for i in range(n)]
+        start += max(1, len(kinds) // len(desc["episodes"]))
+        counts = [2] * n
+        for _ in range(spec["objects"] - 2 * n):
+            counts[rng.randrange(n)] += 1
+        out.append((chosen, counts))
+    return out
+
+
+def level_documents(desc, catalogue, infos, layout, out_dir):
+    """Writes the level's pack documents; returns a summary for the report."""
+    g = gen.Generator(desc, catalogue, infos, layout, WORLD)
+    name = desc["name"]
+    scenery = g.scenery()
+    ids = gen.Ids()
+    summary = {"episodes": [], "challenges": []}
+    carrier_names, challenge_names = [], []
+    plans = episode_kinds(desc, g.rng)
+    for i, (spec, (kinds, counts)) in enumerate(zip(desc["episodes"], plans)):
+        spec = dict(spec, kinds=kinds, counts=counts)
+        items, vis = g.episode(spec, scenery, i)
+        tname = "%s.Episode%d" % (name, i + 1)
+        carrier_names.append(tname)
+        ids = gen.Ids()
+        root_id = ids()
+        components = [{"type": "CarrierLevelEpisode", "id": ids()}]
+        if spec.get("clusters"):
+            c = spec["clusters"]
+            components.append({"type": "EpisodeClasterSystem", "id": ids(), "ClasterGeneralSettings": {
+                "ActiveAllObjectCount": c["ActiveAllObjectCount"], "EpisodeSize": list(WORLD), "Count": c["Count"],
+                "MaxActiveObjects": c["MaxActiveObjects"], "GroupRadius": c["GroupRadius"]}})
+        dressing, objects = gen.objects_group(items, ids, infos)
+        root = {"name": "Episode%d" % (i + 1), "id": root_id, "components": components,
+                "children": [{"name": "Dressing", "id": ids(), "children": dressing},
+                             {"name": "Objects", "id": ids(), "children": objects}]}
+        write_json(os.path.join(out_dir, "episodes", tname + ".json"), {"template": tname, "root": root}, compact=True)
+        summary["episodes"].append({"template": tname, "objects": len(objects), "kinds": len(kinds),
+                                    "dressing": len(dressing), "leastVisible": round(min(vis.values()), 2)})
+    for c in desc["challenges"]:
+        item = c["item"]
+        spec = {"kinds": [item], "counts": [c["count"]], "piles": c["count"] + 2, "waterPiles": 1}
+        items, vis = g.episode(spec, scenery, 99)
+        tname = "%s.Challenge%s" % (name, item)
+        challenge_names.append(tname)
+        ids = gen.Ids()
+        root_id = ids()
+        dressing, objects = gen.objects_group(items, ids, infos)
+        root = {"name": "Challenge" + item, "id": root_id,
+                "components": [{"type": "ChallengeLevelEpisode", "id": ids(), "ItemName": item, "GeneralTime": c["time"]}],
+                "children": [{"name": "Dressing", "id": ids(), "children": dressing},
+                             {"name": "Objects", "id": ids(), "children": objects}]}
+        write_json(os.path.join(out_dir, "episodes", tname + ".json"), {"template": tname, "root": root}, compact=True)
+        summary["challenges"].append({"template": tname, "objects": len(objects), "leastVisible": round(min(vis.values()), 2)})
+    # the scene: bounds, background, scenery, then the episodes come in under the level
+    ids = gen.Ids()
+    level_id, bounds_id = ids(), ids()
+    scenery_objects = [gen.sprite_object(it, ids, it.sprite, infos) for it in sorted(scenery, key=gen.Item.key)]
+    scene = {"scene": name, "objects": [{
+        "name": "Level", "id": level_id,
+        "components": [
+            # the bounds only give the camera its box; a disabled collider never blocks a tap
+            {"type": "BoxCollider2D", "id": bounds_id, "enabled": False, "size": list(WORLD)},
+            {"type": "Level", "id": ids(), "Bounds": {"ref": bounds_id}, "CarrierPrefabs": carrier_names,
+             "ChallengePrefabs": challenge_names}],
+        "children": [
+            {"name": "Background", "id": ids(), "children": background_tiles(name, ids)},
+            {"name": "Scenery", "id": ids(), "children": scenery_objects}]}]}
+    write_json(os.path.join(out_dir, name + ".json"), scene, compact=True)
+    write_json(os.path.join(out_dir, "manifest.json"), {"manifest": {"scenes": [name]}})
+    summary["scenery"] = len(scenery_objects)
+    return summary
+
+
+TILE = 400  # background tile edge in pixels; small textures draw fast in software
+PAD = 2     # pixels of the neighbouring tiles kept around each tile, so filtering leaves no seams
+
+
+def write_tiles(img, folder, name):
+    """Cuts the background into padded tiles; the sprite rect picks the tile out of its padding."""
+    from PIL import Image
+    cols, rows = img.width // TILE, img.height // TILE
+    padded = Image.new("RGB", (img.width + 2 * PAD, img.height + 2 * PAD))
+    padded.paste(img, (PAD, PAD))
+    # repeat the outer rows and columns into the padding
+    padded.paste(img.crop((0, 0, img.width, 1)).resize((img.width, PAD)), (PAD, 0))
+    padded.paste(img.crop((0, img.height - 1, img.width, img.height)).resize((img.width, PAD)), (PAD, img.height + PAD))
+    padded.paste(padded.crop((PAD, 0, PAD + 1, padded.height)).resize((PAD, padded.height)), (0, 0))
+    padded.paste(padded.crop((PAD + img.width - 1, 0, PAD + img.width, padded.height)).resize((PAD, padded.height)), (PAD + img.width, 0))
+    items = {}
+    for r in range(rows):
+        for c in range(cols):
+            tile = padded.crop((c * TILE, r * TILE, c * TILE + TILE + 2 * PAD, r * TILE + TILE + 2 * PAD))
+            tname = "%sBackground_%d_%d" % (name, r, c)
+            tile.save(os.path.join(folder, tname + ".png"), optimize=True)
+            items[tname] = {"rect": [PAD, PAD, TILE, TILE]}
+    write_json(os.path.join(folder, "sprites.json"), {"sprites": {"pixelsPerUnit": BACKGROUND_PPU, "items": items}})
+
+
+def background_tiles(name, ids):
+    cols, rows = WORLD[0] * BACKGROUND_PPU // TILE, WORLD[1] * BACKGROUND_PPU // TILE
+    unit = TILE / BACKGROUND_PPU
+    tiles = []
+    for r in range(rows):
+        for c in range(cols):
+            x = -WORLD[0] / 2 + unit * (c + 0.5)
+            y = WORLD[1] / 2 - unit * (r + 0.5)
+            tiles.append({"name": "Tile %d %d" % (r, c), "id": ids(), "position": [x, y], "components": [
+                {"type": "SpriteRenderer", "id": ids(), "sprite": "%sBackground_%d_%d" % (name, r, c), "sortingLayerName": "Background"}]})
+    return tiles
+
+
+def level_asset(desc):
+    name = desc["name"]
+    grad = desc["gradient"]
+    return {
+        "type": "LevelSO", "name": name,
+        "PlanetRotation": desc.get("rotation", 0),
+        "PlanetIcon": name + "Planet", "BackgroundIcon": name + "Miniature", "BackgroundIconMini": name + "MiniatureSmall",
+        "Colors": desc["colors"],
+        "Gradient": {"colors": [[i / (len(grad) - 1), c] for i, c in enumerate(grad)], "alphas": [[0, 1], [1, 1]]},
+        "Scene": name,
+        "EpisodesCount": len(desc["episodes"]),
+        "UnlockAfterEpisodes": desc.get("unlockAfter", 2),
+        "RepeatEpisodesAt": desc.get("repeatAt", 1),
+        "ChallengeDatas": [{"GroupIndex": c["group"], "ItemName": c["item"], "Count": c["count"], "Time": c["time"]}
+                           for c in desc["challenges"]],
+    }
+
+
+def write_sheet(path, rows):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    buf = io.StringIO()
+    w = csv.writer(buf, lineterminator="\n")
+    w.writerow(["Key"] + [lang for lang, _ in LANGUAGES])
+    for r in rows:
+        w.writerow(r)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(buf.getvalue())
+
+
+def sheet_rows(catalogue, descs):
+    rows = []
+    for p in sorted(catalogue["pictures"], key=lambda p: p["name"]):
+        rows.append(["HO." + p["name"]] + [p[code] for _, code in LANGUAGES])
+    for d in descs:
+        for c in d["challenges"]:
+            plural = c.get("plural") or {code: catalogue_plural(catalogue, c["item"], code) for _, code in LANGUAGES}
+            rows.append(["Challenge.ItemName." + c["item"]] + [plural[code] for _, code in LANGUAGES])
+    rows.append(["Credits.Art", "Object pictures: Twemoji by Twitter, Inc. and other contributors, CC BY 4.0",
+                 "Bilder der Gegenstände: Twemoji von Twitter, Inc. und weiteren Beitragenden, CC BY 4.0",
+                 "Images des objets : Twemoji par Twitter, Inc. et d'autres contributeurs, CC BY 4.0"])
+    rows.append(["Credits.Content", "Landscapes, sounds and music made with Quillmere's own generators",
+                 "Landschaften, Klänge und Musik aus Quillmeres eigenen Generatoren",
+                 "Paysages, sons et musique créés par les générateurs de Quillmere"])
+    return rows
+
+
+PLURALS = {"Gem": ("Gems", "Edelsteine", "Gemmes"), "Mushroom": ("Mushrooms", "Pilze", "Champignons"),
+           "Shell": ("Shells", "Muscheln", "Coquillages"), "Snowflake": ("Snowflakes", "Schneeflocken", "Flocons de neige")}
+
+
+def catalogue_plural(catalogue, item, code):
+    if item in PLURALS:
+        return PLURALS[item][[c for _, c in LANGUAGES].index(code)]
+    return next(p[code] for p in catalogue["pictures"] if p["name"] == item)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--only", nargs="*", help="levels to regenerate (default: all)")
+    ap.add_argument("--no-art", action="store_true", help="keep the pictures and backgrounds as they are")
+    ap.add_argument("--no-sound", action="store_true", help="keep the sounds as they are")
+    ap.add_argument("--cache", default=os.path.join(ROOT, "build", "content-cache"), help="where the npm package is kept")
+    args = ap.parse_args()
+    catalogue = twemoji.catalogue()
+    art = os.path.join(CONTENT, "art", "twemoji")
+    if not args.no_art:
+        twemoji.copy_pictures(args.cache, art, PICTURE_PPU)
+    box = 36.0 / PICTURE_PPU
+    infos = {p["name"]: pics.Picture(p["name"], os.path.join(art, p["name"] + ".svg"), box)
+             for p in catalogue["pictures"] + catalogue["dressing"]}
+    descs = load_descriptions(args.only)
+    level_art = os.path.join(CONTENT, "art", "levels")
+    os.makedirs(level_art, exist_ok=True)
+    report = {}
+    for d in descs:
+        name = d["name"]
+        out_dir = os.path.join(CONTENT, "packs", name)
+        # where the painter put the ground and the buildings, kept so --no-art can place again
+        layout_file = os.path.join(HERE, "layouts", name + ".json")
+        if not args.no_art:
+            print("painting", name)
+            if os.path.isdir(out_dir):
+                shutil.rmtree(out_dir)
+            img, layout = paint.paint_landscape(d["style"], (WORLD[0] * BACKGROUND_PPU, WORLD[1] * BACKGROUND_PPU), d["seed"])
+            os.makedirs(os.path.join(out_dir, "art"), exist_ok=True)
+            write_tiles(img, os.path.join(out_dir, "art"), name)
+            write_json(layout_file, layout)
+            paint.paint_planet(d["style"], 256, d["seed"]).save(os.path.join(level_art, name + "Planet.png"), optimize=True)
+            paint.miniature(img, 480).save(os.path.join(level_art, name + "Miniature.png"), optimize=True)
+            paint.miniature(img, 192).save(os.path.join(level_art, name + "MiniatureSmall.png"), optimize=True)
+        else:
+            for sub in ("episodes",):
+                shutil.rmtree(os.path.join(out_dir, sub), ignore_errors=True)
+        with open(layout_file, encoding="utf-8") as f:
+            layout = json.load(f)
+        print("placing", name)
+        report[name] = level_documents(d, catalogue, infos, layout, out_dir)
+    if not args.only:
+        all_descs = descs
+        write_json(os.path.join(CONTENT, "levels", "Levels.json"), {"assets": [level_asset(d) for d in all_descs]})
+        write_json(os.path.join(CONTENT, "levels", "GameLevels.json"), {
+            "template": "Game.Levels",
+            "root": {"name": "GameManager", "components": [{"type": "GameManager", "Levels": [d["name"] for d in all_descs]}]}})
+        write_sheet(os.path.join(CONTENT, "text", "Content.csv"), sheet_rows(catalogue, all_descs))
+    if not args.no_sound:
+        sounds = os.path.join(CONTENT, "sounds")
+        os.makedirs(sounds, exist_ok=True)
+        for key, samples in sound.effects(77).items():
+            sound.write_wav(os.path.join(sounds, key + ".wav"), samples)
+        for d in descs:
+            m = d["music"]
+            sound.write_wav(os.path.join(sounds, "Music" + d["name"] + ".wav"),
+                            sound.music(d["seed"], m["root"], m["mode"], m["bpm"], m["progression"]), sound.MUSIC_RATE)
+    print(json.dumps(report, indent=1))
+
+
+if __name__ == "__main__":
+    main()
