@@ -122,7 +122,11 @@ TEST(Localization, EmptyOrMissingSheetIsReported) {
 TEST(Localization, BuiltInSheetLoadsCleanly) {
     Localization loc;
     LogCapture log;
-    EXPECT_EQ(loc.LoadSheets(std::filesystem::path(QM_SOURCE_DIR) / "content" / "text"), 1);
+    std::filesystem::path folder = std::filesystem::path(QM_SOURCE_DIR) / "content" / "text";
+    int sheets = 0;
+    for (auto& e : std::filesystem::directory_iterator(folder)) sheets += e.path().extension() == ".csv";
+    EXPECT_GE(sheets, 1);
+    EXPECT_EQ(loc.LoadSheets(folder), sheets);  // every sheet, and no key defined twice (that would warn)
     EXPECT_EQ(log.sink->Count(LogLevel::Warning) + log.sink->Count(LogLevel::Error), 0u);
     EXPECT_GE(loc.Languages().size(), 2u);
     for (const auto& language : loc.Languages()) {

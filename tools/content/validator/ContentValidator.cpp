@@ -247,6 +247,24 @@ ValidatorReport ContentValidator::Run(const std::function<void(const std::string
                 problem(name + ": the pack does not load");
                 continue;
             }
+            // Templates the level names but the pack lacks keep the whole scene from building:
+            // name them first, so the line says which template fails.
+            if (const auto* doc = Platform::Assets::Get().FindScene(pack->FirstScene())) {
+                const auto& objects = doc->root["objects"];
+                if (objects.is_array() && !objects.empty() && objects[0].contains("components") && objects[0]["components"].is_array())
+                    for (auto& c : objects[0]["components"]) {
+                        if (!c.is_object() || c.value("type", "") != "Level") continue;
+                        for (const char* list : {"CarrierPrefabs", "ChallengePrefabs"}) {
+                            if (!c.contains(list) || !c[list].is_array()) continue;
+                            for (size_t i = 0; i < c[list].size(); ++i) {
+                                const auto& t = c[list][i];
+                                if (t.is_string() && !Platform::Assets::Get().FindTemplate(t.get<std::string>()))
+                                    problem(name + ": " + list + " #" + std::to_string(i) + ": template \"" + t.get<std::string>() +
+                                            "\" fails to load: the pack has no such template");
+                            }
+                        }
+                    }
+            }
             auto op = Platform::Assets::Get().LoadScene(pack->FirstScene());
             for (int i = 0; i < MaxFrames && op && !op->isDone; ++i) step();
             for (auto& e : errors->Take()) problem(name + ": scene " + pack->FirstScene() + ": " + e);
