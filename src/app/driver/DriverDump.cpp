@@ -94,6 +94,7 @@ Value DriverDump::Build(Platform::Engine& engine) {
     state["inMenu"] = Section("inMenu", GameDump::InMenu);
     state["gameRunning"] = Section("gameRunning", GameDump::GameRunning);
     state["level"] = Section("level", GameDump::Level);
+    state["levels"] = StateDump::Produce("levels", Value::array());
     state["episode"] = Section("episode", GameDump::Episode);
     state["objects"] = WithScreenPoints(Section("objects", GameDump::Objects));
     state["windows"] = WithButtons(StateDump::Produce("windows", Value::array()));

@@ -85,6 +85,19 @@ void GameManager::Describe(Platform::FieldVisitor& f) {
 void GameManager::Awake() {
     SimpleSingleton::Awake();
     InitLevels();
+    levelsDump.emplace("levels", [this] { return LevelsState(); });
+}
+
+Platform::StateDump::Value GameManager::LevelsState() const {
+    Platform::StateDump::Value list = Platform::StateDump::Value::array();
+    for (LevelSO* level : Levels) {
+        if (!level) continue;
+        list.push_back({{"name", level->AssetName()},
+                        {"available", level->isAvailable()},
+                        {"episode", level->CurrentEpisodeVisual()},
+                        {"counter", level->CurrentEpisode()}});
+    }
+    return list;
 }
 
 void GameManager::Start() { StartRoutine(StartUp(), "GameManager.StartUp"); }

@@ -4,6 +4,7 @@
 // that other parts read. After every win it asks for the packs of the levels that are about to
 // open, so they are on the device before the player gets there.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/anim/AnimationCurve.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
+#include "platform/services/StateDump.h"
 
 namespace Quillmere {
 
@@ -47,6 +49,9 @@ public:
     void ForcePreDownloadLevels();
     // The 1-based position of a level in Levels, 0 when it is not listed.
     int LevelNumber(const LevelSO* level) const;
+    // The "levels" dump section: name, whether it is open, the episode number shown and the
+    // counter of every level, in list order.
+    Platform::StateDump::Value LevelsState() const;
 
     void Describe(Platform::FieldVisitor& f) override;
     void Awake() override;
@@ -57,6 +62,8 @@ private:
     static inline std::string _firstLaunchDate;
     static inline bool isDevelopment = false;
     Platform::Subscription levelWonSubscription;
+    // "levels": every level of the list in order, as the level menu shows it.
+    std::optional<Platform::StateDumpSection> levelsDump;
 };
 
 }  // namespace Quillmere

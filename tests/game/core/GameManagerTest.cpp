@@ -84,4 +84,24 @@ TEST_F(Game, LevelNumbersArePositionsInTheList) {
     EXPECT_EQ(a->NextLevel, nullptr);  // the gap breaks the chain
 }
 
+TEST_F(Game, TheLevelsDumpListsEveryLevelInOrderAndFollowsProgress) {
+    LevelSO* a = MakeLevel("A", "forest");
+    LevelSO* b = MakeLevel("B", "meadow");
+    b->UnlockAfterEpisodes = 1;
+    b->EpisodeVisualOffset = 10;
+    auto* manager = MakeGame();
+    manager->Levels = {a, b};
+    manager->InitLevels();
+    using Value = Platform::StateDump::Value;
+    auto dump = [] { return Platform::StateDump::Produce("levels", nullptr); };
+    EXPECT_EQ(dump(), Value::parse(R"([{"name": "A", "available": true, "episode": 1, "counter": 0},
+                                       {"name": "B", "available": false, "episode": 11, "counter": 0}])"));
+    a->SetCurrentEpisode(1);
+    b->SetCurrentEpisode(2);
+    EXPECT_EQ(dump(), Value::parse(R"([{"name": "A", "available": true, "episode": 2, "counter": 1},
+                                       {"name": "B", "available": true, "episode": 13, "counter": 2}])"));
+    Platform::DestroyImmediate(&manager->Object());
+    EXPECT_FALSE(Platform::StateDump::Has("levels"));
+}
+
 }  // namespace
