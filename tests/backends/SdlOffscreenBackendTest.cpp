@@ -43,6 +43,18 @@ TEST(SdlOffscreenBackend, DrawsFlatAndTexturedTrianglesInPainterOrder) {
     EXPECT_NEAR(static_cast<int>((mixed >> 16) & 0xff), 127, 3);  // green half
 }
 
+TEST(SdlOffscreenBackend, FlatTrianglesBlendByTheirAlpha) {
+    SdlOffscreenBackend backend(40, 40);
+    DrawList list;
+    Vec2 c[4];
+    Rect4({0, 0, 40, 40}, c);
+    list.Quad(nullptr, c, Color{1, 0, 0, 0.5f});  // a half transparent flat quad: a fading panel
+    backend.Draw(list, Color{0, 0, 1, 1});
+    uint32_t mixed = backend.PixelRGBA(20, 20);
+    EXPECT_NEAR(static_cast<int>((mixed >> 24) & 0xff), 128, 3);  // red half
+    EXPECT_NEAR(static_cast<int>((mixed >> 8) & 0xff), 127, 3);   // blue half
+}
+
 TEST(SdlOffscreenBackend, ClipsNestAndPop) {
     SdlOffscreenBackend backend(100, 100);
     DrawList list;

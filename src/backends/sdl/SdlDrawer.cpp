@@ -49,6 +49,9 @@ void SdlDrawer::Draw(const Platform::DrawList& list, Platform::Color clear) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
     SDL_RenderClear(renderer);
+    // Geometry without a texture blends by the draw blend mode: without this, fading panels
+    // and dimmed screens would be drawn opaque.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     triangles = 0;
     for (const auto& cmd : list.Commands()) {
         using Kind = Platform::DrawCommand::Kind;
