@@ -43,6 +43,7 @@ constexpr double MaxWindowStep = 0.1;
 Application::Application() = default;
 
 Application::~Application() {
+    if (engine) Platform::PreferenceStore::Current().Save();
     canvasPass.Reset();
     consolePass.Reset();
     if (engine) Platform::Assets::Get().Clear();  // resources die before their renderer's textures
@@ -67,6 +68,10 @@ bool Application::Init(const AppOptions& o) {
     Platform::DataDirectory::SetCurrent(Platform::DataDirectory::Resolve(options.dataDir));
     const auto& data = Platform::DataDirectory::Current();
     if (data.EnsureExists()) Platform::PreferenceStore::OpenCurrent(data.Root() / Platform::PreferenceStore::FileName);
+    // The device preferences (sound volumes, switches) are written when the game loses focus and at exit.
+    preferencesOnFocus = engine->ApplicationFocusChanged.Add([](bool focused) {
+        if (!focused) Platform::PreferenceStore::Current().Save();
+    });
 
     input = std::make_unique<Platform::Input>();
     input->AddSource(&injected);

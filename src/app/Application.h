@@ -73,6 +73,7 @@ private:
     std::unique_ptr<ConsoleReader> consoleReader;
     Platform::Subscription canvasPass;
     Platform::Subscription consolePass;
+    Platform::Subscription preferencesOnFocus;
     Platform::Vec2 lastScreen;
 };
 
