@@ -103,6 +103,7 @@ Value DriverDump::Build(Platform::Engine& engine) {
     state["store"] = Store();
     state["syncState"] = StateDump::Produce("syncState", nullptr);
     state["save"] = StateDump::Produce("save", nullptr);  // the save's outcome flags
+    state["audio"] = StateDump::Produce("audio", nullptr);
     return state;
 }
 

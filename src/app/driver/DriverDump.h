@@ -2,7 +2,8 @@
 // The state the automation driver reports for "dump", read from the real objects at the moment
 // of the call: frame and time, the camera, the key-value store, the level manager's state and
 // the current episode (GameDump), and the sections that game modules provide through StateDump
-// ("windows", "items", "syncState"; a registered section also replaces what GameDump reads).
+// ("windows", "items", "syncState", "audio"; a registered section also replaces what GameDump
+// reads).
 // A section nobody provides yet is null (lists: empty).
 // The driver adds what only it knows: each hidden object's "screen" point (null when off
 // screen) and each window's "buttons" (paths of its buttons that can be pressed now).

@@ -121,10 +121,12 @@ void AudioField::Play(const std::shared_ptr<AudioClip>& clip, float volume) {
     bool muted = category->Muted();
     AudioSource* local = Advanced.LocalAudioSource.Get();
     if (!local) {
+        AudioManager::NotePlayed(clip->name, categoryVolume * LocalVolume * volume, muted);
         if (!muted) AudioManager::Instance()->PlayOneShot(clip, categoryVolume * LocalVolume * volume);
         return;
     }
     float effective = categoryVolume * LocalVolume * volume * (muted ? 0.0f : 1.0f);
+    AudioManager::NotePlayed(clip->name, effective, muted);
     if (Advanced.OneShot) {
         local->PlayOneShot(clip, effective);
     } else {

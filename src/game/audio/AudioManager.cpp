@@ -16,10 +16,16 @@ namespace {
 // The category states and the engine they were read for: a new engine reads them again.
 struct AudioList {
     std::vector<std::unique_ptr<AudioManager::AudioByType>> list;
+    std::deque<AudioManager::Played> recent;
     Platform::Subscription engineAlive;  // disconnects when that engine is destroyed
 };
 AudioList& Shared() {
     static AudioList shared;
+    if (!shared.engineAlive.Connected()) {
+        shared.list.clear();
+        shared.recent.clear();
+        if (auto* engine = Platform::Engine::Current()) shared.engineAlive = engine->ApplicationQuitting.Add([] {});
+    }
     return shared;
 }
 }  // namespace
@@ -63,10 +69,6 @@ void AudioManager::AudioByType::SetMute(bool state) {
 
 AudioManager::AudioByType& AudioManager::GetAudioType(AudioTypes type) {
     AudioList& shared = Shared();
-    if (!shared.engineAlive.Connected()) {
-        shared.list.clear();
-        if (auto* engine = Platform::Engine::Current()) shared.engineAlive = engine->ApplicationQuitting.Add([] {});
-    }
     for (auto& entry : shared.list)
         if (entry->Type == type) return *entry;
     shared.list.push_back(std::make_unique<AudioByType>(type));
@@ -79,6 +81,29 @@ void AudioManager::Awake() {
     GeneralSingleton::Awake();
     if (IsDuplicate()) return;
     Source();
+    dump.emplace("audio", [] { return DumpSection(); });
+}
+
+void AudioManager::NotePlayed(const std::string& clip, float volume, bool muted) {
+    auto& recent = Shared().recent;
+    long long frame = Platform::Engine::Current() ? Platform::Engine::Get().Time().frameCount : 0;
+    recent.push_back({clip, volume, muted, frame});
+    while (recent.size() > RecentPlays) recent.pop_front();
+}
+
+std::vector<AudioManager::Played> AudioManager::Recent() {
+    auto& recent = Shared().recent;
+    return {recent.begin(), recent.end()};
+}
+
+Platform::StateDump::Value AudioManager::DumpSection() {
+    using Value = Platform::StateDump::Value;
+    Value categories = Value::object();
+    for (auto& c : Shared().list) categories[TypeName(c->Type)] = Value{{"volume", c->Volume()}, {"muted", c->Muted()}};
+    Value recent = Value::array();
+    for (const Played& p : Shared().recent)
+        recent.push_back(Value{{"clip", p.clip}, {"volume", p.volume}, {"muted", p.muted}, {"frame", p.frame}});
+    return Value{{"categories", std::move(categories)}, {"recent", std::move(recent)}};
 }
 
 Platform::AudioSource* AudioManager::Source() {

@@ -7,7 +7,13 @@
 //
 // The category states are shared by the whole program and made on first use; they are read
 // again from the store when a new engine starts (tests run one engine after another).
+//
+// Scripts hear through the "audio" dump section, kept while the manager lives: the categories
+// made so far ({"volume", "muted"} by name) and the last sounds that fields played
+// ({"clip", "volume", "muted", "frame"}, oldest first; a muted one made no sound).
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +21,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Event.h"
+#include "platform/services/StateDump.h"
 
 namespace VeskPack::Audio {
 
@@ -71,8 +78,21 @@ public:
     // The shared one-shot source (made on the manager's object when it has none).
     Platform::AudioSource* Source();
 
+    // What a field played (or would have, when its category is muted), for the dump.
+    struct Played {
+        std::string clip;
+        float volume = 0;
+        bool muted = false;
+        long long frame = 0;
+    };
+    static constexpr size_t RecentPlays = 16;
+    static void NotePlayed(const std::string& clip, float volume, bool muted);
+    static std::vector<Played> Recent();
+    static Platform::StateDump::Value DumpSection();
+
 private:
     Platform::Ref<Platform::AudioSource> _audioSource;
+    std::optional<Platform::StateDumpSection> dump;
 };
 
 }  // namespace VeskPack::Audio
