@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/ui/WindowBehaviour.h"
+#include "game/ui/WindowStatesText.h"
 #include "game/ui/WindowSingleton.h"
 #include "game/ui/WindowWorld.h"
 #include "platform/anim/Animator.h"
@@ -14,6 +15,7 @@
 #include "platform/services/StateDump.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Text.h"
 
 using namespace Platform;
 using QmTest::WindowWorld;
@@ -561,6 +563,20 @@ TEST(WindowsDump, ListsEveryWindowWithItsPathAndStateName) {
     EXPECT_EQ(dump[0]["method"], "Slowly");
     EXPECT_EQ(dump[1]["path"], "Canvas/B");
     EXPECT_EQ(dump[1]["state"], "Closed") << "inactive windows are listed too";
+}
+
+TEST(WindowStatesText, ShowsOneLinePerWindow) {
+    WindowWorld w;
+    Window* a = w.MakeWindow("A", Method::Instantly);
+    auto* label = QmTest::UiWorld::MakeRect("Label", &w.canvas->Object(), {0, 0}, {10, 10})->AddComponent<Text>();
+    auto* states = label->Object().AddComponent<VeskPack::UI::WindowStatesText>();
+    states->Text = label;
+    states->Windows = {{"First", a}, {"Missing", nullptr}};
+    w.ui.world.Step();
+    EXPECT_EQ(label->text, "First: Closed\nMissing: none");
+    a->Open();
+    w.ui.world.Step();
+    EXPECT_EQ(label->text, "First: Opened\nMissing: none");
 }
 
 }  // namespace
