@@ -2,7 +2,10 @@
 // against the engine's bare per-frame dispatch of the same scene without the cluster system,
 // both measured in the same run and reported as a ratio. A player's tap lands every tenth frame
 // in both worlds, so the frames also carry the collect routine and, in the clustered world, the
-// refresh of every cell one frame after each tap. Run a release build pinned to one core:
+// refresh of every cell one frame after each tap. Because the grid deactivates most objects, the
+// engine dispatches fewer components than in the bare scene; a second baseline shows the same
+// number of objects by hand without the grid, so clustered_vs_same_shown is the grid's own cost.
+// Run a release build pinned to one core:
 //   taskset -c 2 build-rel/quillmere_bench --benchmark_filter=Claster
 #include <benchmark/benchmark.h>
 
@@ -10,11 +13,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include "game/core/EventsManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
 #include "game/core/LevelSO.h"
 #include "game/episodes/CarrierLevelEpisode.h"
 #include "game/episodes/EpisodeClasterSystem.h"
@@ -69,7 +75,9 @@ std::string EpisodeDocument(bool clustered) {
 // One engine with the level and its episode; gone with the object.
 class EpisodeWorld {
 public:
-    explicit EpisodeWorld(bool clustered) {
+    // hideByHand: without the cluster system, as many objects are shown as the grid would show
+    // (300) and the rest are inactive; each tap brings one more in, outside the measured time.
+    explicit EpisodeWorld(bool clustered, bool hideByHand = false) {
         Platform::Log::ClearSinks();  // the worlds are built many times; their start-up lines are noise here
         dataDir = std::filesystem::temp_directory_path() / ("quillmere-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dataDir);
@@ -87,12 +95,25 @@ public:
         made->SetAssetName("Bench");
         so = static_cast<LevelSO*>(Platform::Assets::Get().AddAsset(std::move(made)));
         VeskSaveSystem::SaveManager::Instance()->successfullyLoaded = 1;
+        // The scene-bound managers a level runs with, so that lookups find them as in the game.
+        auto* managers = Platform::SceneObject::Create("Managers");
+        managers->AddComponent<GameManager>()->Levels = {so};
+        managers->AddComponent<LevelManager>();
         level = Platform::SceneObject::Create("Level")->AddComponent<Level>();
         level->CarrierPrefabs = {Platform::Assets::Get().FindTemplate("Bench.Episode")};
         engine->Tick(FrameStep);
         auto t0 = Clock::now();
         level->Init(so, std::make_shared<CarrierData>());
         initSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (hideByHand) {
+            int kept = 0;
+            for (HiddenObjectBehaviour* o : level->CurrentEpisode()->AvailableObjects()) {
+                bool keep = kept < ShownByGrid;
+                kept += keep;
+                if (!keep) hidden.emplace_back(&o->Object());
+                o->Object().SetActive(keep);
+            }
+        }
         for (int i = 0; i < 120; ++i) engine->Tick(FrameStep);  // every cell refreshed at least once
     }
     ~EpisodeWorld() {
@@ -109,15 +130,22 @@ public:
             if (o->Object().IsActiveInHierarchy()) return o;
         return nullptr;
     }
-    // Seconds spent in the frames (and their taps), not in picking the targets.
-    double RunFrames(int frames) {
+    // Seconds spent in the frames (and their taps), not in picking the targets; afterTap gets
+    // the frames that follow a tap (where every cell is refreshed).
+    double RunFrames(int frames, double& afterTap) {
         double spent = 0;
         for (int f = 0; f < frames; ++f) {
             HiddenObjectBehaviour* target = f % TapEvery == 0 ? Target() : nullptr;
+            if (target && !hidden.empty()) {
+                if (Platform::SceneObject* next = hidden.back().Get()) next->SetActive(true);
+                hidden.pop_back();
+            }
             auto t0 = Clock::now();
             if (target) target->Collect();
             engine->Tick(FrameStep);
-            spent += std::chrono::duration<double>(Clock::now() - t0).count();
+            double s = std::chrono::duration<double>(Clock::now() - t0).count();
+            spent += s;
+            if (f % TapEvery == 1) afterTap += s;
         }
         return spent;
     }
@@ -127,8 +155,10 @@ public:
         return n;
     }
 
+    static constexpr int ShownByGrid = 300;  // 100 cells x MaxActiveObjects 3
     std::filesystem::path dataDir;
     std::unique_ptr<Platform::Engine> engine;
+    std::vector<Platform::Ref<Platform::SceneObject>> hidden;
     LevelSO* so = nullptr;
     Level* level = nullptr;
     double initSeconds = 0;
@@ -138,18 +168,23 @@ constexpr int FramesPerRound = 600;
 
 // Rounds alternate the bare and the clustered world, so machine noise hits both alike.
 void BM_ClasterFrameRatio(benchmark::State& state) {
-    double clustered = 0, bare = 0, init = 0, bareInit = 0;
+    double clustered = 0, bare = 0, init = 0, bareInit = 0, clusteredAfterTap = 0, bareAfterTap = 0;
+    double sameShown = 0, sameShownAfterTap = 0;
     int shown = 0, rounds = 0;
     for (auto _ : state) {
         {
             EpisodeWorld w(false);
             bareInit += w.initSeconds;
-            bare += w.RunFrames(FramesPerRound);
+            bare += w.RunFrames(FramesPerRound, bareAfterTap);
+        }
+        {
+            EpisodeWorld w(false, true);
+            sameShown += w.RunFrames(FramesPerRound, sameShownAfterTap);
         }
         {
             EpisodeWorld w(true);
             init += w.initSeconds;
-            double spent = w.RunFrames(FramesPerRound);
+            double spent = w.RunFrames(FramesPerRound, clusteredAfterTap);
             clustered += spent;
             shown += w.Shown();
             state.SetIterationTime(spent / FramesPerRound);
@@ -158,8 +193,14 @@ void BM_ClasterFrameRatio(benchmark::State& state) {
     }
     double frames = static_cast<double>(rounds) * FramesPerRound;
     state.counters["clustered_vs_bare"] = bare > 0 ? clustered / bare : 0;
+    // Against the same scene with as many objects shown by hand: what the grid's work costs.
+    state.counters["clustered_vs_same_shown"] = sameShown > 0 ? clustered / sameShown : 0;
+    state.counters["same_shown_frame_us"] = sameShown / frames * 1e6;
     state.counters["clustered_frame_us"] = clustered / frames * 1e6;
     state.counters["bare_frame_us"] = bare / frames * 1e6;
+    state.counters["after_tap_vs_bare"] = bareAfterTap > 0 ? clusteredAfterTap / bareAfterTap : 0;
+    state.counters["after_tap_frame_us"] = clusteredAfterTap / (frames / TapEvery) * 1e6;
+    state.counters["bare_after_tap_frame_us"] = bareAfterTap / (frames / TapEvery) * 1e6;
     // The episode's start: building the 2,000-object copy and its save, with and without the grid.
     state.counters["init_ms"] = init / rounds * 1e3;
     state.counters["bare_init_ms"] = bareInit / rounds * 1e3;

@@ -156,7 +156,6 @@ void EpisodeClasterSystem::InitClasters() {
     std::vector<Platform::Vec3> positions;
     positions.reserve(objects.size());
     for (SpriteHiddenObject* o : objects) positions.push_back(o ? o->GetTransform().Position() : Platform::Vec3{});
-    std::vector<size_t> order(objects.size());
     clasters.reserve(static_cast<size_t>(cells));
     gridCount = count;
     for (int x = 0; x < count.x; ++x) {
@@ -168,11 +167,11 @@ void EpisodeClasterSystem::InitClasters() {
             cell.Position = Platform::Vec2{size.x * x + size.x / 2 - episodeSize.x / 2,
                                            size.y * y + size.y / 2 - episodeSize.y / 2};
             cell.IndexPosition = {x, y};
-            // The objects in a fresh shuffled order for every cell.
-            for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-            Shuffle(order, ShuffleSeed());
-            for (size_t i : order)
+            // The cell's objects in a fresh shuffled order. Shuffling only the cell's own objects
+            // orders them as shuffling the whole list and then picking them would.
+            for (size_t i = 0; i < objects.size(); ++i)
                 if (objects[i] && cell.IsIn(positions[i])) cell.all.emplace_back(objects[i]);
+            Shuffle(cell.all, ShuffleSeed());
         }
     }
 }

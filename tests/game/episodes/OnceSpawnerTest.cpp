@@ -42,6 +42,7 @@ TEST(OnceSpawner, ATapPlaysTheAnimationOnceAndItsEndRevealsTheObject) {
     EXPECT_EQ(chest->SaveRecord().S, 3);
     EXPECT_EQ(chest->GetData(), R"({"S":3})");
     w.world().StepSeconds(2);
+    EXPECT_TRUE(plum->Object().IsActiveInHierarchy());  // the cluster system never hides a revealed object
     EXPECT_TRUE(chest->Animator->IsInState("Base Layer.Play"));  // it stays in its final pose
     EXPECT_NEAR(chest->Object().Find("Lid")->GetTransform().LocalEulerAngles().z, -60, 1e-3);
 }
