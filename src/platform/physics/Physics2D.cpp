@@ -56,6 +56,9 @@ void Physics2D::Unregister(Collider2D* c) {
     w.colliders.erase(c->physicsId);
     w.joinOrder.erase(c->physicsId);
     c->physicsId = -1;
+    // An engine that goes takes all its colliders along; a new one made at the same address
+    // would otherwise find this frame count and skip its first sync.
+    if (w.colliders.empty()) w.syncedFrame = -1;
 }
 
 void Physics2D::SyncTransforms() { CurrentWorld().Sync(); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(Physics2D, PointQueries, ::testing::Values(
     QueryCase{"DisabledIsIgnored", {{"a", 0, {0, 0}}, {"off", 0, {0, 0}, 0, false}}, {0, 0}, Physics2D::AllLayers, "a"},
     QueryCase{"LayerMaskFilters", {{"ui", 0, {0, 0}, 5}, {"world", 0, {0, 0}, 0}}, {0, 0}, 1 << 5, "ui"},
     QueryCase{"PolygonExactShape", {{"tri", 2, {0, 0}}}, {0.9f, 0.9f}, Physics2D::AllLayers, ""},
-    QueryCase{"PolygonInside", {{"tri", 2, {0, 0}}}, {0, 0}, Physics2D::AllLayers, "tri"}),
+    QueryCase{"PolygonInside", {{"tri", 2, {0, 0}}}, {0, 0}, Physics2D::AllLayers, "tri"},
+    QueryCase{"Layer31InAllLayers", {{"world", 0, {0, 0}, 0}, {"top", 0, {0, 0}, 31}}, {0, 0}, Physics2D::AllLayers, "top,world"},
+    QueryCase{"Layer31Alone", {{"top", 0, {0, 0}, 31}, {"world", 0, {0, 0}, 0}}, {0, 0}, 1 << 31, "top"},
+    QueryCase{"Layer31MaskedOut", {{"top", 0, {0, 0}, 31}, {"world", 0, {0, 0}, 0}}, {0, 0}, ~(1 << 31), "world"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Physics2D, FollowsTransformsDeactivationAndDestruction) {
@@ -85,5 +89,41 @@ TEST(Physics2D, FollowsTransformsDeactivationAndDestruction) {
     Destroy(parent);
     world.Step();
     EXPECT_EQ(Physics2D::ColliderCount(), 0);
+}
+}  // namespace
+
+namespace {
+TEST(Physics2D, ColliderGrowingFromAFixedLowCornerIsFoundNextFrame) {
+    QmTest::TestWorld world;
+    for (int i = 0; i < 30; ++i) SceneObject::Create("pebble")->AddComponent<CircleCollider2D>()->offset = {i * 2.0f + 3, 0};
+    auto* box = SceneObject::Create("growing")->AddComponent<BoxCollider2D>();
+    box->offset = {0.5f, 0.5f};
+    world.Step();
+    EXPECT_EQ(Physics2D::OverlapPoint({0.9f, 0.9f}), box);
+    for (float size : {3.0f, 10.0f, 80.0f}) {
+        box->size = {size, size};
+        box->offset = {size / 2, size / 2};  // the low corner stays at the origin
+        world.Step();
+        EXPECT_EQ(Physics2D::OverlapPoint({size * 0.95f, size * 0.95f}), box) << size;
+    }
+}
+}  // namespace
+
+namespace {
+TEST(Physics2D, ANewEngineInTheSamePlaceStartsWithAFreshSync) {
+    // Engines made one after another in the same storage share an address, and both reach frame 1.
+    std::optional<Engine> engine;
+    auto frame = [&](Vec2 offset) {
+        auto* box = SceneObject::Create("box")->AddComponent<BoxCollider2D>();
+        box->offset = offset;  // moved after it joined the physics world
+        engine->Tick(1.0 / 60);
+        return Physics2D::OverlapPoint(offset) == box;
+    };
+    engine.emplace();
+    EXPECT_TRUE(frame({5, 5}));
+    engine.reset();
+    engine.emplace();
+    EXPECT_TRUE(frame({9, 9}));
+    engine.reset();
 }
 }  // namespace

@@ -128,3 +128,77 @@ TEST(SpatialIndexTest, ForEachAtStopsWhenAsked) {
     index.ForEachAt({0.5f, 0.5f}, [&](int) { return ++visited < 3; });
     EXPECT_EQ(visited, 3);
 }
+
+namespace {
+
+// Boxes of a level at the same density at every count: a background, a few large props, many
+// small objects; then a round of moves and removals.
+struct Level {
+    std::vector<Rect> boxes;
+    std::vector<bool> alive;
+};
+
+Level FillLevel(SpatialIndex& index, int count, std::mt19937& rng) {
+    float side = 100.0f * std::sqrt(static_cast<float>(count) / 10000.0f);
+    std::uniform_real_distribution<float> unit(0, 1);
+    auto in = [&](float lo, float hi) { return lo + (hi - lo) * unit(rng); };
+    auto box = [&](int i) {
+        float w = i % 100 == 0 ? in(10, 30) : (i % 10 == 0 ? in(2, 6) : in(0.2f, 1.5f));
+        float h = w * in(0.5f, 1.5f);
+        return Rect{in(-w, side), in(-h, side), w, h};
+    };
+    Level level;
+    level.boxes.push_back({0, 0, side, side});
+    for (int i = 1; i < count; ++i) level.boxes.push_back(box(i));
+    level.alive.assign(level.boxes.size(), true);
+    for (size_t id = 0; id < level.boxes.size(); ++id) EXPECT_TRUE(index.Insert(static_cast<int>(id), level.boxes[id]));
+    for (int step = 0; step < count / 10; ++step) {
+        int id = 1 + static_cast<int>(rng() % (level.boxes.size() - 1));
+        if (!level.alive[id]) continue;
+        if (step % 4 == 0) {
+            EXPECT_TRUE(index.Remove(id));
+            level.alive[id] = false;
+        } else {
+            level.boxes[id] = box(id);
+            EXPECT_TRUE(index.Update(id, level.boxes[id]));
+        }
+    }
+    return level;
+}
+
+class IndexAgreesWithScan : public ::testing::TestWithParam<int> {};
+
+TEST_P(IndexAgreesWithScan, AtManyRandomPoints) {
+    SpatialIndex index;
+    std::mt19937 rng(GetParam());
+    Level level = FillLevel(index, GetParam(), rng);
+    float side = 100.0f * std::sqrt(static_cast<float>(GetParam()) / 10000.0f);
+    std::uniform_real_distribution<float> where(-2, side + 2);
+    for (int q = 0; q < 300; ++q) {
+        Vec2 p{where(rng), where(rng)};
+        std::vector<int> expected;
+        for (size_t id = 0; id < level.boxes.size(); ++id)
+            if (level.alive[id] && level.boxes[id].Contains(p)) expected.push_back(static_cast<int>(id));
+        ASSERT_EQ(At(index, p), expected) << p.x << ", " << p.y;
+    }
+    EXPECT_EQ(index.Count(), static_cast<int>(std::count(level.alive.begin(), level.alive.end(), true)));
+}
+
+INSTANTIATE_TEST_SUITE_P(SpatialIndexTest, IndexAgreesWithScan, ::testing::Values(1000, 100000),
+                         [](const auto& info) { return std::to_string(info.param) + "Colliders"; });
+
+}  // namespace
+
+TEST(SpatialIndexTest, BoxGrowingFromAFixedLowCorner) {
+    SpatialIndex index;
+    for (int id = 1; id < 40; ++id) index.Insert(id, {id * 3.0f, 0, 1, 1});
+    ASSERT_TRUE(index.Insert(0, {0, 0, 1, 1}));
+    for (float size : {2.0f, 5.0f, 50.0f, 200.0f}) {
+        ASSERT_TRUE(index.Update(0, {0, 0, size, size}));
+        EXPECT_EQ(index.BoundsOf(0), (Rect{0, 0, size, size}));
+        std::vector<int> near = At(index, {size * 0.9f, size * 0.9f});
+        EXPECT_TRUE(std::find(near.begin(), near.end(), 0) != near.end()) << size;
+    }
+    ASSERT_TRUE(index.Update(0, {0, 0, 1, 1}));  // and shrinking back
+    EXPECT_EQ(At(index, {100, 100}), std::vector<int>{});
+}
