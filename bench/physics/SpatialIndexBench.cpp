@@ -1,47 +1,90 @@
-// Point queries over 10,000 colliders of mixed size in a 100 x 100 world: through the spatial
-// index (candidates, then the exact test) against an exact test of every shape, in the same run.
+// Point queries ("which collider is on top at this point?") through the spatial index, against
+// the flat scan a simple engine would do: every collider's bounding box from the top down, the
+// exact shape test only on a box hit. Both sides answer the same question for the same points
+// and their answers are compared. Queries alternate one by one with the scan, so the index is
+// measured cold, as a tap finds it after a frame of other work. Colliders of mixed size (a
+// level-sized background, a few large props, many small objects) at the same density at every
+// size: 10,000 colliders fill a 100 x 100 world.
+//
+// Counters: index_ns and scan_ns per query (the clock's own cost, measured in the same run,
+// taken off each timed query), "speedup" = scan time over index time, and nodes_visited: the
+// index entries a query looked at.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <random>
 #include <vector>
 
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Geometry.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/physics/SpatialIndex.h"
 
 namespace {
 using namespace Platform;
+using Clock = std::chrono::steady_clock;
 
-struct Scene {
+float WorldSide(int count) { return 100.0f * std::sqrt(static_cast<float>(count) / 10000.0f); }
+
+// The cheapest interval the clock can measure: what one timed query costs beyond its work.
+double ClockCost() {
+    double best = 1;
+    for (int i = 0; i < 2000; ++i) {
+        auto a = Clock::now();
+        auto b = Clock::now();
+        best = std::min(best, std::chrono::duration<double>(b - a).count());
+    }
+    return best;
+}
+
+// Shapes of a level: index = the order they joined, so a higher index lies on top.
+std::vector<Shape> MakeShapes(int count, std::mt19937& rng) {
+    std::uniform_real_distribution<float> unit(0, 1);
+    auto in = [&](float lo, float hi) { return lo + (hi - lo) * unit(rng); };
+    float side = WorldSide(count);
     std::vector<Shape> shapes;
-    SpatialIndex index;
-    std::vector<Vec2> points;  // query points, cycled through
-    std::vector<int> candidates;
-
-    explicit Scene(int count) {
-        std::mt19937 rng(12345);
-        std::uniform_real_distribution<float> unit(0, 1);
-        auto in = [&](float lo, float hi) { return lo + (hi - lo) * unit(rng); };
-        // A level-sized background and a few large props, then small objects of varied shapes.
-        shapes.push_back(BoxShape{{50, 50}, {100, 100}, 0});
-        for (int i = 1; i < count; ++i) {
-            Vec2 c{in(0, 100), in(0, 100)};
-            float size = i % 100 == 0 ? in(10, 30) : (i % 10 == 0 ? in(2, 6) : in(0.2f, 1.5f));
-            switch (i % 3) {
-                case 0: shapes.push_back(BoxShape{c, {size, size * in(0.5f, 1.5f)}, in(0, 180)}); break;
-                case 1: shapes.push_back(CircleShape{c, size / 2}); break;
-                default: {
-                    // A concave arrow-head outline.
-                    float h = size / 2;
-                    shapes.push_back(PolygonShape{{c + Vec2{-h, -h}, c + Vec2{0, -h / 3}, c + Vec2{h, -h}, c + Vec2{0, h}}});
-                }
+    shapes.push_back(BoxShape{{side / 2, side / 2}, {side, side}, 0});
+    for (int i = 1; i < count; ++i) {
+        Vec2 c{in(0, side), in(0, side)};
+        float size = i % 100 == 0 ? in(10, 30) : (i % 10 == 0 ? in(2, 6) : in(0.2f, 1.5f));
+        switch (i % 3) {
+            case 0: shapes.push_back(BoxShape{c, {size, size * in(0.5f, 1.5f)}, in(0, 180)}); break;
+            case 1: shapes.push_back(CircleShape{c, size / 2}); break;
+            default: {
+                float h = size / 2;  // a concave arrow head
+                shapes.push_back(PolygonShape{{c + Vec2{-h, -h}, c + Vec2{0, -h / 3}, c + Vec2{h, -h}, c + Vec2{0, h}}});
             }
         }
-        for (size_t i = 0; i < shapes.size(); ++i) index.Insert(static_cast<int>(i), Bounds(shapes[i]));
-        for (int i = 0; i < 4096; ++i) points.push_back({in(0, 100), in(0, 100)});
     }
+    return shapes;
+}
 
-    // Both forms answer "the last-added collider containing the point", as a topmost-first test would.
+struct Box {
+    Vec2 lo, hi;
+    bool Contains(Vec2 p) const { return p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y; }
+};
+
+struct IndexScene {
+    std::vector<Shape> shapes;
+    std::vector<Box> boxes;  // the scan's copy of the bounds, in the same order
+    SpatialIndex index;
+    std::vector<Vec2> points;
+    std::vector<int> candidates;
+
+    explicit IndexScene(int count) {
+        std::mt19937 rng(12345);
+        shapes = MakeShapes(count, rng);
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            Rect r = Bounds(shapes[i]);
+            boxes.push_back({r.Min(), r.Max()});
+            index.Insert(static_cast<int>(i), r);
+        }
+        std::uniform_real_distribution<float> where(0, WorldSide(count));
+        for (int i = 0; i < 4096; ++i) points.push_back({where(rng), where(rng)});
+    }
     int ByIndex(Vec2 p) {
         index.Query(p, candidates);
         int best = -1;
@@ -50,63 +93,117 @@ struct Scene {
         return best;
     }
     int ByScan(Vec2 p) const {
-        for (int i = static_cast<int>(shapes.size()) - 1; i >= 0; --i)
-            if (Contains(shapes[i], p)) return i;
+        for (int i = static_cast<int>(boxes.size()) - 1; i >= 0; --i)
+            if (boxes[i].Contains(p) && Contains(shapes[i], p)) return i;
         return -1;
     }
 };
 
-Scene& World() {
-    static Scene scene(10000);
-    return scene;
-}
-
-void BM_PointQuerySpatialIndex(benchmark::State& state) {
-    Scene& s = World();
-    size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(s.ByIndex(s.points[i++ % s.points.size()]));
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_PointQuerySpatialIndex);
-
-void BM_PointQueryLinearScan(benchmark::State& state) {
-    Scene& s = World();
-    size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(s.ByScan(s.points[i++ % s.points.size()]));
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_PointQueryLinearScan);
-
-// Both in one run, alternating over the same points, so machine noise hits them alike;
-// "speedup" is the scan time over the index time. A mismatch between the two answers is an error.
-void BM_PointQuerySpeedup(benchmark::State& state) {
-    Scene& s = World();
-    using Clock = std::chrono::steady_clock;
-    double indexTime = 0, scanTime = 0;
+// Times `first` and `second` one call each, alternating; returns false if their answers differ.
+template <class A, class B>
+bool Alternate(benchmark::State& state, size_t pointCount, A&& indexSide, B&& scanSide, double& indexTime,
+               double& scanTime, long long& queries) {
+    const double clockCost = ClockCost();
     size_t i = 0;
     for (auto _ : state) {
-        constexpr int batch = 64;
-        int fromIndex[batch], fromScan[batch];
+        size_t k = i++ % pointCount;
         auto t0 = Clock::now();
-        for (int k = 0; k < batch; ++k) fromIndex[k] = s.ByIndex(s.points[(i + k) % s.points.size()]);
+        auto fromIndex = indexSide(k);
         auto t1 = Clock::now();
-        for (int k = 0; k < batch; ++k) fromScan[k] = s.ByScan(s.points[(i + k) % s.points.size()]);
+        auto fromScan = scanSide(k);
         auto t2 = Clock::now();
         benchmark::DoNotOptimize(fromIndex);
         benchmark::DoNotOptimize(fromScan);
-        for (int k = 0; k < batch; ++k)
-            if (fromIndex[k] != fromScan[k]) {
-                state.SkipWithError("index and scan disagree");
-                return;
-            }
-        i += batch;
-        indexTime += std::chrono::duration<double>(t1 - t0).count();
-        scanTime += std::chrono::duration<double>(t2 - t1).count();
+        if (fromIndex != fromScan) {
+            state.SkipWithError("index and scan disagree");
+            return false;
+        }
+        indexTime += std::max(0.0, std::chrono::duration<double>(t1 - t0).count() - clockCost);
+        scanTime += std::max(0.0, std::chrono::duration<double>(t2 - t1).count() - clockCost);
     }
-    state.counters["index_ns"] = indexTime * 1e9 / static_cast<double>(i);
-    state.counters["scan_ns"] = scanTime * 1e9 / static_cast<double>(i);
-    state.counters["speedup"] = indexTime > 0 ? scanTime / indexTime : 0;
+    queries = static_cast<long long>(i);
+    return true;
 }
-BENCHMARK(BM_PointQuerySpeedup);
+
+void Report(benchmark::State& state, double indexTime, double scanTime, long long queries, double visited) {
+    double q = static_cast<double>(std::max(1LL, queries));
+    state.counters["index_ns"] = indexTime * 1e9 / q;
+    state.counters["scan_ns"] = scanTime * 1e9 / q;
+    state.counters["speedup"] = indexTime > 0 ? scanTime / indexTime : 0;
+    if (visited >= 0) state.counters["nodes_visited"] = visited / q;
+}
+
+void BM_PointQuery(benchmark::State& state) {
+    IndexScene s(static_cast<int>(state.range(0)));
+    double indexTime = 0, scanTime = 0;
+    long long queries = 0;
+    long long visitedBefore = s.index.NodesVisited();
+    if (!Alternate(state, s.points.size(), [&](size_t k) { return s.ByIndex(s.points[k]); },
+                   [&](size_t k) { return s.ByScan(s.points[k]); }, indexTime, scanTime, queries))
+        return;
+    Report(state, indexTime, scanTime, queries, static_cast<double>(s.index.NodesVisited() - visitedBefore));
+}
+BENCHMARK(BM_PointQuery)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// The same through real colliders and Physics2D::OverlapPoint, as a tap reaches it, against a
+// flat scan over the same colliders (world bounds kept from the last frame, then the exact test).
+struct ColliderScene {
+    Engine engine;
+    std::vector<Collider2D*> colliders;  // in the order they joined
+    std::vector<Box> boxes;
+    std::vector<Vec2> points;
+
+    explicit ColliderScene(int count) {
+        engine.SetClock(std::make_unique<FakeClock>());
+        std::mt19937 rng(12345);
+        SceneObject* group = nullptr;  // props in groups of a thousand, as a level holds them
+        for (const Shape& shape : MakeShapes(count, rng)) {
+            if (colliders.size() % 1000 == 0) group = SceneObject::Create("group");
+            auto* o = SceneObject::Create("c", group);
+            Collider2D* c = nullptr;
+            if (auto* b = std::get_if<BoxShape>(&shape)) {
+                o->GetTransform().SetPosition({b->center.x, b->center.y, 0});
+                o->GetTransform().SetRotation(b->rotation);
+                auto* box = o->AddComponent<BoxCollider2D>();
+                box->size = b->size;
+                c = box;
+            } else if (auto* ci = std::get_if<CircleShape>(&shape)) {
+                o->GetTransform().SetPosition({ci->center.x, ci->center.y, 0});
+                auto* circle = o->AddComponent<CircleCollider2D>();
+                circle->radius = ci->radius;
+                c = circle;
+            } else {
+                auto* poly = o->AddComponent<PolygonCollider2D>();
+                poly->points = std::get<PolygonShape>(shape).points;
+                c = poly;
+            }
+            colliders.push_back(c);
+        }
+        engine.Tick(1.0 / 60);
+        for (Collider2D* c : colliders) {
+            Rect r = c->WorldBounds();
+            boxes.push_back({r.Min(), r.Max()});
+        }
+        std::uniform_real_distribution<float> where(0, WorldSide(count));
+        for (int i = 0; i < 4096; ++i) points.push_back({where(rng), where(rng)});
+        Physics2D::OverlapPoint(points[0]);  // the frame's one sync of the bounds
+    }
+    Collider2D* ByScan(Vec2 p) const {
+        for (size_t i = colliders.size(); i-- > 0;)
+            if (boxes[i].Contains(p) && colliders[i]->OverlapPoint(p)) return colliders[i];
+        return nullptr;
+    }
+};
+
+void BM_TapQuery(benchmark::State& state) {
+    ColliderScene s(static_cast<int>(state.range(0)));
+    double indexTime = 0, scanTime = 0;
+    long long queries = 0;
+    if (!Alternate(state, s.points.size(), [&](size_t k) { return Physics2D::OverlapPoint(s.points[k]); },
+                   [&](size_t k) { return s.ByScan(s.points[k]); }, indexTime, scanTime, queries))
+        return;
+    Report(state, indexTime, scanTime, queries, -1);
+}
+BENCHMARK(BM_TapQuery)->Arg(1000)->Arg(10000)->Arg(100000);
 
 }  // namespace

@@ -26,6 +26,8 @@ public:
     // The RGBA of one pixel of the last frame, for tests (0 outside).
     uint32_t PixelRGBA(int x, int y) const;
     SdlDrawer* Drawer() { return drawer.get(); }
+    // The software renderer itself, for benchmarks that draw the same surface by hand.
+    SDL_Renderer* Renderer() const { return renderer; }
 
 private:
     void Create(int width, int height);

@@ -22,6 +22,8 @@ public:
     int Count() const { return static_cast<int>(leaves.size()); }
     Rect BoundsOf(int id) const;  // empty rectangle for an unknown id
     int Height() const;           // of the tree, for tests and diagnostics
+    // Nodes looked at by point queries so far, for benchmarks.
+    long long NodesVisited() const { return visited; }
 
     // Ids whose boxes contain the point (edges included) or overlap the area, in no particular
     // order. `out` is cleared first.
@@ -62,6 +64,7 @@ private:
     std::unordered_map<int, int> leaves;  // id -> leaf node
     int root = -1;
     mutable std::vector<int> stack;  // traversal scratch, kept to avoid allocating per query
+    mutable long long visited = 0;
 };
 
 template <class Visit>
@@ -72,6 +75,7 @@ void SpatialIndex::ForEachAt(Vec2 point, Visit&& visit) const {
     while (!stack.empty()) {
         const Node& node = nodes[stack.back()];
         stack.pop_back();
+        ++visited;
         if (!node.box.Contains(point)) continue;
         if (node.IsLeaf()) {
             if (!visit(node.id)) return;
