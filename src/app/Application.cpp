@@ -60,6 +60,7 @@ Application::~Application() {
 }
 
 bool Application::Init(const AppOptions& o) {
+    if (!startTime) startTime = std::chrono::steady_clock::now();
     options = o;
     engine = std::make_unique<Platform::Engine>();
     if (options.hasSeed) engine->GetRandom().Seed(options.seed);
@@ -172,6 +173,13 @@ void Application::Frame(double dt) {
     RunConsoleLines();
     engine->Tick(dt);
     HandleWindowRequests();
+    if (!firstFrameMs && startTime) {
+        firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *startTime).count();
+        char line[96];
+        std::snprintf(line, sizeof line, "Start-up: the first frame ended %.1f ms after start", *firstFrameMs);
+        Log::Info(line);
+        startupDump.emplace("startup", [this] { return Platform::StateDump::Value{{"firstFrameMs", *firstFrameMs}}; });
+    }
 }
 
 bool Application::Screenshot(const std::string& path, std::string* error) {
@@ -252,6 +260,7 @@ int Application::Run() {
 }
 
 int Run(int argc, char** argv) {
+    auto started = std::chrono::steady_clock::now();  // measured in-process, without process-start noise
     AppOptions options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
@@ -263,6 +272,7 @@ int Run(int argc, char** argv) {
         return 0;
     }
     Application app;
+    app.SetStartTime(started);
     if (!app.Init(options)) return 1;
     return app.Run();
 }

@@ -7,8 +7,10 @@
 //   Screenshot()   writes the last frame to a PNG;
 //   Run()          the frame loop (variable capped step at the target frame rate in a window,
 //                  the fixed --dt step headless) until the frame limit, quit or the window closes.
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -18,6 +20,7 @@
 #include "platform/engine/Event.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/StateDump.h"
 
 namespace Backends {
 class HeadlessBackend;
@@ -53,6 +56,11 @@ public:
     bool Windowed() const { return window != nullptr; }
     // What the automation driver needs to play this application.
     DriverHost MakeDriverHost();
+    // When start-up began (main() sets it; otherwise the start of Init), and how long after it
+    // the first frame ended, in milliseconds (empty before that). Logged once; a driver dump
+    // that asks for timings reports it as "startup": {"firstFrameMs": ...}.
+    void SetStartTime(std::chrono::steady_clock::time_point t) { startTime = t; }
+    std::optional<double> FirstFrameMs() const { return firstFrameMs; }
 
 private:
     bool LoadStartScene();
@@ -75,6 +83,9 @@ private:
     Platform::Subscription consolePass;
     Platform::Subscription preferencesOnFocus;
     Platform::Vec2 lastScreen;
+    std::optional<std::chrono::steady_clock::time_point> startTime;
+    std::optional<double> firstFrameMs;
+    std::optional<Platform::StateDumpSection> startupDump;
 };
 
 // main(): parses the command line and runs the application.

@@ -14,6 +14,7 @@
 #include "platform/assets/JsonRead.h"
 #include "platform/engine/Log.h"
 #include "platform/services/DevConsole.h"
+#include "platform/services/StateDump.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/text/Format.h"
 #include "platform/ui/EventSystem.h"
@@ -148,6 +149,8 @@ Value ScriptDriver::Run(const Json& c) {
         Value answer{{"ok", true}};
         Value state = DriverDump::Build(*host.engine);
         for (auto& [key, value] : state.items()) answer[key] = std::move(value);
+        // Timings differ from run to run, so a transcript stays the same unless they are asked for.
+        if (c.contains("timings") && Flag(c, "timings")) answer["startup"] = Platform::StateDump::Produce("startup", nullptr);
         return answer;
     }
     if (what == "quit") {
