@@ -147,6 +147,7 @@ BENCHMARK(BM_PointQuery)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // The same through real colliders and Physics2D::OverlapPoint, as a tap reaches it, against a
 // flat scan over the same colliders (world bounds kept from the last frame, then the exact test).
+// frame_sync_us is the once-a-frame refresh of the bounds that the first query of a frame pays.
 struct ColliderScene {
     Engine engine;
     std::vector<Collider2D*> colliders;  // in the order they joined
@@ -156,9 +157,15 @@ struct ColliderScene {
     explicit ColliderScene(int count) {
         engine.SetClock(std::make_unique<FakeClock>());
         std::mt19937 rng(12345);
-        SceneObject* group = nullptr;  // props in groups of a thousand, as a level holds them
+        // Props in groups of a thousand, as a level holds them; each group is filled inactive and
+        // then woken, as a document builds it, so colliders join the world with their real bounds.
+        std::vector<SceneObject*> groups;
         for (const Shape& shape : MakeShapes(count, rng)) {
-            if (colliders.size() % 1000 == 0) group = SceneObject::Create("group");
+            if (colliders.size() % 1000 == 0) {
+                groups.push_back(SceneObject::Create("group"));
+                groups.back()->SetActive(false);
+            }
+            SceneObject* group = groups.back();
             auto* o = SceneObject::Create("c", group);
             Collider2D* c = nullptr;
             if (auto* b = std::get_if<BoxShape>(&shape)) {
@@ -179,6 +186,7 @@ struct ColliderScene {
             }
             colliders.push_back(c);
         }
+        for (SceneObject* g : groups) g->SetActive(true);
         engine.Tick(1.0 / 60);
         for (Collider2D* c : colliders) {
             Rect r = c->WorldBounds();
@@ -187,7 +195,14 @@ struct ColliderScene {
         std::uniform_real_distribution<float> where(0, WorldSide(count));
         for (int i = 0; i < 4096; ++i) points.push_back({where(rng), where(rng)});
         Physics2D::OverlapPoint(points[0]);  // the frame's one sync of the bounds
+        // What that sync costs: the first query of every frame pays it.
+        for (int i = 0; i < 3; ++i) {
+            auto t0 = Clock::now();
+            Physics2D::SyncTransforms();
+            syncSeconds = std::min(syncSeconds, std::chrono::duration<double>(Clock::now() - t0).count());
+        }
     }
+    double syncSeconds = 1e9;
     Collider2D* ByScan(Vec2 p) const {
         for (size_t i = colliders.size(); i-- > 0;)
             if (boxes[i].Contains(p) && colliders[i]->OverlapPoint(p)) return colliders[i];
@@ -203,6 +218,7 @@ void BM_TapQuery(benchmark::State& state) {
                    [&](size_t k) { return s.ByScan(s.points[k]); }, indexTime, scanTime, queries))
         return;
     Report(state, indexTime, scanTime, queries, -1);
+    state.counters["frame_sync_us"] = s.syncSeconds * 1e6;
 }
 BENCHMARK(BM_TapQuery)->Arg(1000)->Arg(10000)->Arg(100000);
 
