@@ -31,6 +31,7 @@ Platform::Camera* SceneCameraOf() {
     return main ? main->SceneCamera() : nullptr;
 }
 SceneObject* OpenedRoom() { return GamePorts::Screens().OpenedRoom(); }
+bool HasSound(const VeskPack::Audio::AudioField& f) { return !f.Clip.empty() || !f.GroupID.empty(); }
 bool IsInside(const SceneObject* o, const SceneObject* root) { return o && root && (o == root || o->IsChildOf(*root)); }
 }  // namespace
 
@@ -123,6 +124,7 @@ void InteractiveRayCaster::Release(Vec2 screen) {
 }
 
 void InteractiveRayCaster::Miss(Vec2 screen) {
+    if (HasSound(AudioOnErrorClick)) AudioOnErrorClick.Play(1.0f);
     if (!ObjectOnClick) return;
     SceneObject* room = OpenedRoom();
     Platform::Camera* camera = room ? CanvasCameraOf() : SceneCameraOf();
@@ -165,6 +167,7 @@ void InteractiveRayCaster::Update() {
 
 void InteractiveRayCaster::Describe(Platform::FieldVisitor& f) {
     f("DeadZone", DeadZone);
+    f("AudioOnErrorClick", AudioOnErrorClick);
     f("ObjectOnClick", ObjectOnClick);
     f("Scale", Scale);
     f("PassThrough", PassThrough);

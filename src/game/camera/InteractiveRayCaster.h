@@ -13,6 +13,7 @@
 // opened room view, whose pictures are tested with the canvas camera instead.
 #include <vector>
 
+#include "game/audio/AudioField.h"
 #include "game/episodes/IInteractive.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Component.h"
@@ -30,6 +31,7 @@ public:
     QM_TYPE(InteractiveRayCaster)
 
     float DeadZone = 1;
+    VeskPack::Audio::AudioField AudioOnErrorClick;  // the miss sound; none without clips
     const Platform::Template* ObjectOnClick = nullptr;  // the miss effect
     float Scale = 1;
     std::vector<Platform::Ref<Platform::SceneObject>> PassThrough;

@@ -8,6 +8,7 @@
 #include "game/core/EventsManager.h"
 #include "game/core/LevelManager.h"
 #include "game/episodes/Level.h"
+#include "game/screens/GameCanvas.h"
 #include "game/ui/Lerper.h"
 #include "game/ui/Swiper.h"
 #include "platform/anim/CurveFields.h"
@@ -82,9 +83,15 @@ bool MainCamera::isLevel() const {
     return manager && manager->currentLevel();
 }
 
-bool MainCamera::RoomWindowOpened() { return false; }
+bool MainCamera::RoomWindowOpened() {
+    GameCanvas* canvas = GameCanvas::Instance();
+    return canvas && canvas->RoomWindowOpened();
+}
 
-VeskPack::UI::Swiper* MainCamera::CameraSwiper() { return nullptr; }
+VeskPack::UI::Swiper* MainCamera::CameraSwiper() {
+    GameCanvas* canvas = GameCanvas::Instance();
+    return canvas ? canvas->CameraSwiper.Get() : nullptr;
+}
 
 bool MainCamera::canMove() const {
     if (!isLevel() || autoMove || RoomWindowOpened()) return false;

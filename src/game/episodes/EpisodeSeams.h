@@ -9,6 +9,8 @@
 //   IRoomLogicObjects      the puzzle containers of a room view, collected by RoomInLevel
 // Spawners and room puzzles that keep state implement SaveSystem::ISavable as well, which is
 // all the carrier episode's save needs.
+#include <string>
+
 namespace Quillmere {
 
 class HiddenObjectBehaviour;
@@ -22,6 +24,11 @@ public:
 class IEpisodeLowVisibility {
 public:
     virtual ~IEpisodeLowVisibility() = default;
+    // Seconds to the next change of the smoke, and whether the smoke is on now.
+    virtual float timer() const = 0;
+    virtual bool isSmokeActivated() const = 0;
+    // The time to the next change as "mm:ss" (whole minutes and seconds, each truncated).
+    virtual std::string timerText() const;
     // Whether the remote configuration switched low visibility on for this run.
     static bool SwitchedOn();
     static void SetSwitchedOn(bool on);

@@ -7,6 +7,7 @@
 #include "platform/assets/TypeRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Sprite.h"
+#include "platform/text/Format.h"
 #include "platform/text/Localization.h"
 
 namespace Quillmere {
@@ -17,6 +18,12 @@ bool lowVisibilitySwitchedOn = true;
 }
 bool IEpisodeLowVisibility::SwitchedOn() { return lowVisibilitySwitchedOn; }
 void IEpisodeLowVisibility::SetSwitchedOn(bool on) { lowVisibilitySwitchedOn = on; }
+std::string IEpisodeLowVisibility::timerText() const {
+    float t = timer() > 0 ? timer() : 0;
+    int minutes = static_cast<int>(t / 60);
+    int seconds = static_cast<int>(t - static_cast<float>(minutes) * 60);
+    return Platform::Format("{0:00}:{1:00}", minutes, seconds);
+}
 
 IEpisodeClasterSystem* LevelEpisode::EpisodeClasterSystem() {
     if (!clasterLookedUp) {

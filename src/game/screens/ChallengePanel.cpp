@@ -27,7 +27,7 @@ void ChallengePanel::UpdateTimeBar() {
     float t = episode->timer();
     Platform::Color barColor = BarNormalTimeColor, textColor = TimerNormalTimeColor;
     if (t < VeryLowTime) {
-        PlayTick(values.seconds < 1 ? 1 : 0);
+        AudioTimer.Play(values.seconds < 1 ? 1 : 0, 1.0f);
         barColor = BarVeryLowTimeColor;
         textColor = TimerVeryLowTimeColor;
     } else if (t < LowTime) {
@@ -41,10 +41,9 @@ void ChallengePanel::UpdateTimeBar() {
     lastSecond = values.seconds;
 }
 
-void ChallengePanel::PlayTick(int) {}
-
 void ChallengePanel::Describe(Platform::FieldVisitor& f) {
     HiddenObjectsPanel::Describe(f);
+    f("AudioTimer", AudioTimer);
     f("TimeBar", TimeBar);
     f("VeryLowTime", VeryLowTime);
     f("BarVeryLowTimeColor", BarVeryLowTimeColor);

@@ -3,6 +3,7 @@
 // flight), the challenge's name, and a countdown bar "mm:ss" that turns yellow below LowTime
 // and red below VeryLowTime, where every displayed second ticks (the last one, 00, with its
 // own sound). The bar is rewritten only when the displayed second changes.
+#include "game/audio/AudioField.h"
 #include "game/screens/HiddenObjectsPanel.h"
 #include "platform/engine/Math.h"
 
@@ -12,6 +13,7 @@ class ChallengePanel : public HiddenObjectsPanel {
 public:
     QM_TYPE(ChallengePanel)
 
+    VeskPack::Audio::AudioField AudioTimer;  // clip 0 an ordinary second, clip 1 at 00
     Platform::Ref<ProgressBar> TimeBar;
     int VeryLowTime = 10;
     Platform::Color BarVeryLowTimeColor{1, 0, 0, 1};
@@ -33,9 +35,6 @@ public:
     void Update() override { UpdateTimeBar(); }
     void Describe(Platform::FieldVisitor& f) override;
 
-protected:
-    // The tick sounds: clip 0 an ordinary second, clip 1 at 00.
-    virtual void PlayTick(int clip);
 };
 
 }  // namespace Quillmere

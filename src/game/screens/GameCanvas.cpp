@@ -1,0 +1,122 @@
+#include "game/screens/GameCanvas.h"
+
+#include "game/camera/MainCamera.h"
+#include "game/core/EventsManager.h"
+#include "game/core/GamePorts.h"
+#include "game/core/LevelManager.h"
+#include "game/episodes/EpisodePorts.h"
+#include "game/episodes/Level.h"
+#include "game/episodes/LevelEpisode.h"
+#include "game/screens/HiddenObjectsPanelPort.h"
+#include "game/screens/InLevelScreens.h"
+#include "game/screens/InLevelServices.h"
+#include "platform/assets/Field.h"
+#include "platform/assets/TypeRegistry.h"
+#include "platform/text/Localization.h"
+
+namespace Quillmere {
+QM_REGISTER_COMPONENT(GameCanvas);
+
+namespace {
+Level* CurrentLevel() {
+    LevelManager* manager = LevelManager::Instance();
+    return manager ? dynamic_cast<Level*>(manager->currentLevel()) : nullptr;
+}
+IEpisodeLowVisibility* CurrentLowVisibility() {
+    Level* level = CurrentLevel();
+    LevelEpisode* episode = level ? level->CurrentEpisode() : nullptr;
+    return episode ? episode->EpisodeLowVisibility() : nullptr;
+}
+std::string Localized(const std::string& key) {
+    std::string text;
+    return Platform::Localization::Current().TryGet(key, text) ? text : key;
+}
+}  // namespace
+
+void GameCanvas::Awake() {
+    WindowSingleton::Awake();
+    screensPort = std::make_shared<InLevelScreens>();
+    episodeScreensPort = std::make_shared<InLevelEpisodeScreens>();
+    Platform::Ref<GameCanvas> self = this;
+    panelPort = std::make_shared<HiddenObjectsPanelPort>([self]() -> HiddenObjectsPanel* {
+        return self ? self->currentObjectPanel() : nullptr;
+    });
+    GamePorts::SetScreens(screensPort);
+    EpisodePorts::SetScreens(episodeScreensPort);
+    EpisodePorts::SetPanel(panelPort);
+}
+
+void GameCanvas::OnDestroy() {
+    subscriptions.Clear();
+    // The ports go back to their defaults, unless someone installed other ones since.
+    if (&GamePorts::Screens() == screensPort.get()) GamePorts::SetScreens(nullptr);
+    if (&EpisodePorts::Screens() == episodeScreensPort.get()) EpisodePorts::SetScreens(nullptr);
+    if (EpisodePorts::Panel() == panelPort.get()) EpisodePorts::SetPanel(nullptr);
+}
+
+bool GameCanvas::RoomWindowOpened() const {
+    Quillmere::RoomWindow* room = RoomWindow.Get();
+    VeskPack::UI::Window* window = room ? room->Window() : nullptr;
+    return window && window->CurrentWindowState == VeskPack::UI::Window::WindowStatesRead::Opened;
+}
+
+void GameCanvas::Start() {
+    if (Platform::Button* home = HomeButton.Get()) subscriptions += home->onClick.Add([this] { GoToMenu(); });
+    EventsManager* events = EventsManager::Instance();
+    subscriptions += events->LevelStartLoad.Add(
+        [this](LevelSO*, ILevelScene*, std::shared_ptr<EpisodeData> data) { OnLevelLoading(data); });
+    subscriptions += events->LevelLoaded.Add([this](LevelSO*, ILevelScene*, std::shared_ptr<EpisodeData>) { OnLevelLoaded(); });
+    if (Platform::Button* fastWin = FastWinButton.Get())
+        subscriptions += fastWin->onClick.Add([] {
+            if (LevelManager* manager = LevelManager::Instance()) manager->Win();
+        });
+    if (MainCamera* camera = MainCamera::Instance()) camera->ConnectSwiper(CameraSwiper.Get());
+}
+
+void GameCanvas::OnLevelLoading(const std::shared_ptr<EpisodeData>& data) {
+    bool challenge = std::dynamic_pointer_cast<ChallengeData>(data) != nullptr;
+    if (HiddenObjectsPanel* carrier = CarrierPanel.Get()) carrier->Object().SetActive(!challenge);
+    if (HiddenObjectsPanel* challengePanel = ChallengePanel.Get()) challengePanel->Object().SetActive(challenge);
+    _currentObjectPanel = challenge ? ChallengePanel.Get() : CarrierPanel.Get();
+}
+
+void GameCanvas::OnLevelLoaded() {
+    if (Platform::SceneObject* panel = LowVisibilityPanel.Get()) panel->SetActive(CurrentLowVisibility() != nullptr);
+}
+
+void GameCanvas::Update() {
+    Platform::SceneObject* panel = LowVisibilityPanel.Get();
+    Platform::Text* timer = LowVisibilityTimer.Get();
+    if (!panel || !timer || !panel->IsActiveInHierarchy() || !LevelManager::IsGameRunning()) return;
+    IEpisodeLowVisibility* smoke = CurrentLowVisibility();
+    if (!smoke) return;
+    timer->SetText(smoke->timerText());
+    timer->color = smoke->isSmokeActivated() ? LowVisibilityTimerEnableColor : LowVisibilityTimerNormalColor;
+}
+
+void GameCanvas::GoToMenu() {
+    LevelManager* manager = LevelManager::Instance();
+    if (!manager || !manager->currentLevelData()) return;
+    if (std::dynamic_pointer_cast<CarrierData>(manager->currentLevelData())) {
+        manager->OpenMenu();
+    } else if (std::dynamic_pointer_cast<ChallengeData>(manager->currentLevelData())) {
+        InLevelServices::Dialogs().Confirm(Localized("Quit") + "?", Localized("PopUp.Quit.Description"), [] {
+            if (LevelManager* m = LevelManager::Instance()) m->OpenMenu(1);
+        }, {});
+    }
+}
+
+void GameCanvas::Describe(Platform::FieldVisitor& f) {
+    f("CameraSwiper", CameraSwiper);
+    f("CarrierPanel", CarrierPanel);
+    f("ChallengePanel", ChallengePanel);
+    f("RoomWindow", RoomWindow);
+    f("HomeButton", HomeButton);
+    f("LowVisibilityPanel", LowVisibilityPanel);
+    f("LowVisibilityTimer", LowVisibilityTimer);
+    f("LowVisibilityTimerNormalColor", LowVisibilityTimerNormalColor);
+    f("LowVisibilityTimerEnableColor", LowVisibilityTimerEnableColor);
+    f("FastWinButton", FastWinButton);
+}
+
+}  // namespace Quillmere
