@@ -10,7 +10,11 @@
 #include "game/screens/HiddenObjectsPanelPort.h"
 #include "game/screens/InLevelScreens.h"
 #include "game/screens/InLevelServices.h"
+#include "game/boot/AssetBundlesManager.h"
+#include "platform/assets/Assets.h"
 #include "platform/assets/Field.h"
+#include "platform/engine/Log.h"
+#include "platform/services/DevConsole.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/text/Localization.h"
 
@@ -44,10 +48,35 @@ void GameCanvas::Awake() {
     GamePorts::SetScreens(screensPort);
     EpisodePorts::SetScreens(episodeScreensPort);
     EpisodePorts::SetPanel(panelPort);
+    consoleRegistered = Platform::DevConsole::Current().Register(
+        "level.play", "level.play NAME: plays the level's current main episode", [self](const std::vector<std::string>& args) {
+            if (args.empty()) {
+                Platform::Log::Error("level.play needs the level's name");
+                return;
+            }
+            LevelSO* level = Platform::Assets::Get().Find<LevelSO>(args[0]);
+            if (!level) Platform::Log::Error("There is no level \"" + args[0] + "\"");
+            else if (self) self->PlayLevel(level);
+        });
+}
+
+void GameCanvas::PlayLevel(LevelSO* level) {
+    if (!level) return;
+    StartRoutine(PlayWhenDownloaded(level), "GameCanvas.PlayLevel");
+}
+
+Platform::Routine GameCanvas::PlayWhenDownloaded(LevelSO* level) {
+    if (!level->IsDownloaded()) {
+        AssetBundlesManager::ForceDownloadAssetBundle(level->Scene);
+        std::function<bool()> downloaded = [level] { return level->IsDownloaded(); };
+        co_await Platform::WaitUntil(downloaded);
+    }
+    if (LevelManager* manager = LevelManager::Instance()) manager->LoadLevel(level, std::make_shared<CarrierData>(), false);
 }
 
 void GameCanvas::OnDestroy() {
     subscriptions.Clear();
+    if (consoleRegistered) Platform::DevConsole::Current().Unregister("level.play");
     // The ports go back to their defaults, unless someone installed other ones since.
     if (&GamePorts::Screens() == screensPort.get()) GamePorts::SetScreens(nullptr);
     if (&EpisodePorts::Screens() == episodeScreensPort.get()) EpisodePorts::SetScreens(nullptr);

@@ -44,6 +44,9 @@ public:
     bool RoomWindowOpened() const;
 
     void GoToMenu();
+    // Plays a level's current main episode, downloading its pack first when it is not on the
+    // device (the developer console's "level.play NAME").
+    void PlayLevel(LevelSO* level);
     void OnLevelLoading(const std::shared_ptr<EpisodeData>& data);
     void OnLevelLoaded();
 
@@ -54,7 +57,9 @@ public:
     void Describe(Platform::FieldVisitor& f) override;
 
 private:
+    Platform::Routine PlayWhenDownloaded(LevelSO* level);
     Platform::Ref<HiddenObjectsPanel> _currentObjectPanel;
+    bool consoleRegistered = false;
     Platform::SubscriptionBag subscriptions;
     std::shared_ptr<IGameScreens> screensPort;
     std::shared_ptr<IEpisodeScreens> episodeScreensPort;

@@ -50,11 +50,12 @@ void LowVisibilityWindow::PlayLevelVideo() {
     Platform::VideoPlayer* player = VideoPlayer.Get();
     if (!level || !player) return;
     player->clip = Platform::Assets::Get().Find<Platform::VideoClip>(level->LowVisibilityVideo);
-    player->Play();
+    if (player->clip) player->Play();
 }
 
 void LowVisibilityWindow::OnLevelLoaded() {
-    if (CurrentLowVisibility()) Open();
+    if (!CurrentLowVisibility()) return;
+    Open();
     PlayLevelVideo();
 }
 
@@ -94,7 +95,7 @@ void LowVisibilityWindow::OnOpen() {
         if (Platform::Text* name = ToolNameText.Get()) name->SetText(offer.Title);
         if (Platform::Text* description = ToolDescriptionText.Get()) description->SetText(offer.Description);
     }
-    if (Platform::VideoPlayer* player = VideoPlayer.Get()) player->Play();
+    if (Platform::VideoPlayer* player = VideoPlayer.Get(); player && player->clip) player->Play();
 }
 
 void LowVisibilityWindow::OnClosed() {

@@ -40,6 +40,7 @@ public:
     // The entries of the open room.
     std::vector<RoomUiItemField*> RoomFields() const;
 
+    using WindowBehaviour::Open;
     void Open(RoomInLevel& room);
     void InitFields();
     void UpdateFields(const SpritePtr& sprite);
