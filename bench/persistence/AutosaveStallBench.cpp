@@ -1,5 +1,5 @@
-// The main-thread stall of an autosave (the frame that starts it plus the frames that poll and
-// finish it) for a save of 10,000 store keys and 100 level entries, next to the time of the
+// The main-thread stall of an autosave (the frame that starts it and the frame that finishes it;
+// the frames in between only poll a flag) for a save of 10,000 store keys and 100 level entries, next to the time of the
 // whole save (until the file is on disk) in the same run, reported as the ratio
 // stall / whole save. Two ways of keeping the save in memory out of the worker's hands are
 // measured: a JSON snapshot taken on the main thread (the worker writes the text), and the
@@ -72,27 +72,32 @@ struct World {
 
 void Run(benchmark::State& state, bool textOnMainThread) {
     World w(textOnMainThread);
-    double stall = 0, whole = 0, worstStall = 0;
+    double stall = 0, whole = 0, worstStall = 0, pollFrames = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         w.manager->Save(true);
-        double frameStall = std::chrono::duration<double>(Clock::now() - start).count();
-        double thisStall = frameStall;
+        double thisStall = std::chrono::duration<double>(Clock::now() - start).count();
+        // The frames in between only ask whether the worker is done; the frame that finds it done
+        // takes the outcome and raises the end event: that one counts as stall as well.
+        double lastFrame = 0;
         while (w.manager->IsSaving) {
             std::this_thread::yield();  // the rest of a frame: not main-thread work of the save
             auto t = Clock::now();
             w.engine.Tick(1.0 / 60);
-            thisStall += std::chrono::duration<double>(Clock::now() - t).count();
+            lastFrame = std::chrono::duration<double>(Clock::now() - t).count();
+            ++pollFrames;
         }
+        thisStall += lastFrame;
         whole += std::chrono::duration<double>(Clock::now() - start).count();
         stall += thisStall;
-        worstStall = std::max(worstStall, frameStall);
+        worstStall = std::max(worstStall, thisStall);
     }
     double n = static_cast<double>(state.iterations());
     state.counters["stall_ms"] = stall / n * 1000;
     state.counters["whole_save_ms"] = whole / n * 1000;
     state.counters["stall_per_whole_save"] = whole > 0 ? stall / whole : 0;
-    state.counters["worst_start_frame_ms"] = worstStall * 1000;
+    state.counters["worst_stall_ms"] = worstStall * 1000;
+    state.counters["poll_frames"] = pollFrames / n;
 }
 
 void BM_AutosaveSnapshotOnMainThread(benchmark::State& state) { Run(state, false); }

@@ -383,6 +383,20 @@ void CloudSaveManager::RegisterCommands() {
             StopRoutine(soak);
             soak = StartRoutine(Soak(steps, keys), "CloudSaveManager.Soak");
         });
+    add("saves.choose", "saves.choose <cloud|local>: what confirming a copy in the choice window does",
+        [this](const std::vector<std::string>& args) {
+            std::string which = args.empty() ? "" : args[0];
+            auto cloud = cloudSaveData();
+            if (which != "cloud" && which != "local") {
+                Log::Error("saves.choose takes cloud or local");
+                return;
+            }
+            if (!cloud) {
+                Log::Error("saves.choose: there is no cloud copy to choose between");
+                return;
+            }
+            SyncData(which == "cloud" ? cloud : DataPointer(), true, cloud);
+        });
     add("saves.sync", "what the settings' sync button does", [this](const std::vector<std::string>&) { ResponseSyncData(); });
     add("saves.deleteCloud", "what the settings' delete button does (asks first)", [this](const std::vector<std::string>&) {
         ResponseDeleteSave();

@@ -12,7 +12,7 @@
 // Scripts see "syncState" and "save" in the dump, and the console has the diagnostic commands
 // ("Save.Logs", "saves.cloudData", "saves.localData", "saves.data", "saves.syncState",
 // "saves.cloudGUID", "saves.localGUID") and the ones that act ("saves.save", "saves.load",
-// "saves.sync", "saves.deleteCloud", "saves.soak", "savedgames.fake").
+// "saves.sync", "saves.choose", "saves.deleteCloud", "saves.soak", "savedgames.fake").
 #include <functional>
 #include <memory>
 #include <optional>

@@ -140,7 +140,7 @@ struct SaveManager::Job {
     bool debugLogs = false;
 
     // Save.
-    std::shared_ptr<Platform::Json> tree;
+    std::shared_ptr<SaveSerializer::Snapshot> snapshot;
     std::shared_ptr<std::string> text;
     bool keepBackup = false;
     bool setAsideFirst = false;
@@ -218,7 +218,7 @@ struct SaveManager::Job {
             content = *text;
         } else {
             std::string plain;
-            SaveSerializer::Dump(*tree, plain);
+            SaveSerializer::Dump(SaveSerializer::ToJson(*snapshot), plain);
             std::string error;
             auto t = Transform(plain, cipher, error);
             if (!t) return (void)Fail("SerializeData", error);
@@ -383,9 +383,9 @@ std::string SaveManager::SerializeData(BaseSaveData& data) {
     if (preparingSave && &data == localData.get()) {
         // The save being prepared: one text serves the file and the cloud upload.
         if (!preparedText) {
-            if (!preparedTree) preparedTree = std::make_shared<Platform::Json>(SaveSerializer::ToJson(data));
+            if (!preparedSnapshot) preparedSnapshot = SaveSerializer::TakeSnapshot(data);
             std::string plain;
-            SaveSerializer::Dump(*preparedTree, plain);
+            SaveSerializer::Dump(SaveSerializer::ToJson(*preparedSnapshot), plain);
             preparedText = std::make_shared<std::string>(finish(std::move(plain)));
         }
         return *preparedText;
@@ -421,7 +421,7 @@ void SaveManager::BeginSave() {
     IsSaving = true;
     successfullySaved = -1;
     preparingSave = true;
-    preparedTree.reset();
+    preparedSnapshot.reset();
     preparedText.reset();
     Events.SaveStarted.Raise();  // each listener is isolated: one that throws is logged
     try {
@@ -448,21 +448,21 @@ std::shared_ptr<SaveManager::Job> SaveManager::MakeSaveJob() {
         }
         if (SerializeOnMainThread && !preparedText) SerializeData(*localData);
         job->text = preparedText;
-        job->tree = preparedTree ? preparedTree : std::make_shared<Platform::Json>(SaveSerializer::ToJson(*localData));
+        job->snapshot = preparedSnapshot ? preparedSnapshot : SaveSerializer::TakeSnapshot(*localData);
     } catch (const std::exception& e) {
         Note(job->messages, LogLevel::Exception, std::string(e.what()) + " (SaveManager.SerializeData)");
-        job->tree.reset();
+        job->snapshot.reset();
         job->text.reset();
     }
     preparingSave = false;
-    preparedTree.reset();
+    preparedSnapshot.reset();
     preparedText.reset();
     return job;
 }
 
 void SaveManager::Run(const std::shared_ptr<Job>& job, bool onThread) {
     running = job;
-    if (job->kind == Job::Kind::Save && !job->tree && !job->text) {  // nothing to write: the snapshot failed
+    if (job->kind == Job::Kind::Save && !job->snapshot && !job->text) {  // nothing to write: the snapshot failed
         job->done = true;
         return;
     }

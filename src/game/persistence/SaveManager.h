@@ -13,9 +13,10 @@
 //   - the file is replaced atomically (AtomicFile): a crash leaves the old or the new file;
 //   - the previous good file is kept as "<name>.dat.bak" and read when the file cannot be;
 //   - a file that cannot be read is set aside ("<name>.dat.corrupt") before anything replaces it;
-//   - the worker never touches the save in memory: the save is turned into a JSON tree on the
-//     main thread (a snapshot), the worker writes it; a load hands a new save back to the main
-//     thread, which takes it after the worker ends;
+//   - the worker never touches the save in memory: a snapshot is taken on the main thread (the
+//     key-value store copied, the other entries in their JSON form), the worker makes the text
+//     and writes it; a load hands a new save back to the main thread, which takes it after the
+//     worker ends;
 //   - every exit of a save or load clears the running flag, raises the end event and calls back,
 //     whatever a listener, hook or callback throws.
 #include <filesystem>
@@ -26,6 +27,7 @@
 
 #include "game/core/GeneralSingleton.h"
 #include "game/persistence/BaseSaveData.h"
+#include "game/persistence/SaveSerializer.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Log.h"
 
@@ -183,7 +185,7 @@ private:
     bool setAsideBeforeSave = false;          // a file that could not be read is still in place
     bool holdWorker = false;
     bool preparingSave = false;               // between SaveStarted and the hand-over to the worker
-    std::shared_ptr<Platform::Json> preparedTree;  // the snapshot of the save being prepared
+    std::shared_ptr<SaveSerializer::Snapshot> preparedSnapshot;  // the snapshot of the save being prepared
     std::shared_ptr<std::string> preparedText;     // its file text, once something asked for it
     bool passwordReported = false;
     Platform::RoutineHandle routine;

@@ -149,32 +149,73 @@ std::string_view SaveSerializer::ClassOf(std::string_view tag) {
 
 void SaveSerializer::Dump(const Json& json, std::string& out) { DumpValue(json, out); }
 
-Json SaveSerializer::ToJson(BaseSaveData& save) {
+namespace {
+Json RootJson(BaseSaveData& save, Platform::FieldContext& ctx) {
     Json root = Json::object();
+    Platform::FieldVisitor f(Platform::FieldVisitor::Mode::Write, root, ctx);
+    save.DescribeRoot(f);
+    root["$type"] = SaveSerializer::Tag(save.RootTypeName());
+    return root;
+}
+
+Json EntryJson(BaseSaveData::Data& data, Platform::FieldContext& ctx) {
+    if (auto* kept = dynamic_cast<const KeptSaveEntry*>(&data)) {
+        Json raw = kept->Json();
+        if (raw.is_object() && !raw.contains("$type") && !kept->SaveEntryName().empty())
+            raw["$type"] = SaveSerializer::Tag(kept->SaveEntryName());
+        return raw;
+    }
+    Json entry = Json::object();
+    entry["$type"] = SaveSerializer::Tag(data.SaveEntryName());
+    Platform::FieldVisitor f(Platform::FieldVisitor::Mode::Write, entry, ctx);
+    data.Describe(f);
+    return entry;
+}
+
+Json EntryList(Json entries) { return Json{{"$type", std::string(EntryListClass)}, {"$values", std::move(entries)}}; }
+}  // namespace
+
+Json SaveSerializer::ToJson(BaseSaveData& save) {
     Platform::FieldContext ctx;
     ctx.typeTags = true;
-    {
-        Platform::FieldVisitor f(Platform::FieldVisitor::Mode::Write, root, ctx);
-        save.DescribeRoot(f);
-    }
-    root["$type"] = Tag(save.RootTypeName());
+    Json root = RootJson(save, ctx);
     Json entries = Json::array();
+    for (const auto& data : save.AllDatas)
+        if (data) entries.push_back(EntryJson(*data, ctx));
+    root["AllDatas"] = EntryList(std::move(entries));
+    return root;
+}
+
+std::shared_ptr<SaveSerializer::Snapshot> SaveSerializer::TakeSnapshot(BaseSaveData& save) {
+    auto snapshot = std::make_shared<Snapshot>();
+    Platform::FieldContext ctx;
+    ctx.typeTags = true;
+    snapshot->root = RootJson(save, ctx);
+    using Store = BaseSaveData::LikePlayerPrefsData;
     for (const auto& data : save.AllDatas) {
         if (!data) continue;
-        if (auto* kept = dynamic_cast<const KeptSaveEntry*>(data.get())) {
-            Json raw = kept->Json();
-            if (raw.is_object() && !raw.contains("$type") && !kept->SaveEntryName().empty())
-                raw["$type"] = Tag(kept->SaveEntryName());
-            entries.push_back(std::move(raw));
-            continue;
+        auto* store = dynamic_cast<const Store*>(data.get());
+        if (store && data->SaveEntryName() == Store::StaticSaveEntryName) {
+            snapshot->stores.push_back(std::make_shared<Store>(*store));
+            snapshot->entries.push_back(nullptr);
+        } else {
+            snapshot->entries.push_back(EntryJson(*data, ctx));
         }
-        Json entry = Json::object();
-        entry["$type"] = Tag(data->SaveEntryName());
-        Platform::FieldVisitor f(Platform::FieldVisitor::Mode::Write, entry, ctx);
-        data->Describe(f);
-        entries.push_back(std::move(entry));
     }
-    root["AllDatas"] = Json{{"$type", std::string(EntryListClass)}, {"$values", std::move(entries)}};
+    return snapshot;
+}
+
+Json SaveSerializer::ToJson(const Snapshot& snapshot) {
+    Platform::FieldContext ctx;
+    ctx.typeTags = true;
+    Json root = snapshot.root;
+    Json entries = Json::array();
+    size_t store = 0;
+    for (const auto& entry : snapshot.entries) {
+        if (entry.is_null() && store < snapshot.stores.size()) entries.push_back(EntryJson(*snapshot.stores[store++], ctx));
+        else entries.push_back(entry);
+    }
+    root["AllDatas"] = EntryList(std::move(entries));
     return root;
 }
 

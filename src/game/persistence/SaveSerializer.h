@@ -36,9 +36,19 @@ public:
 
     // The save as compact JSON text of the dialect.
     static std::string Write(BaseSaveData& save);
-    // The save as a JSON tree of the dialect: a snapshot that no later change to the save
-    // reaches, which Dump turns into the same text as Write.
+    // The save as a JSON tree of the dialect, which Dump turns into the same text as Write.
     static Platform::Json ToJson(BaseSaveData& save);
+
+    // A copy of the save that no later change reaches, cheap to take on the main thread: the
+    // key-value store is copied as it is (most of a save), every other entry is turned into its
+    // JSON form at once. ToJson of the snapshot gives the same tree as ToJson of the save.
+    struct Snapshot {
+        Platform::Json root;  // the root's own fields and its tag
+        std::vector<std::shared_ptr<BaseSaveData::LikePlayerPrefsData>> stores;  // by position below
+        std::vector<Platform::Json> entries;  // null where the store of that position goes
+    };
+    static std::shared_ptr<Snapshot> TakeSnapshot(BaseSaveData& save);
+    static Platform::Json ToJson(const Snapshot& snapshot);
 
     struct Outcome {
         enum class Kind { Empty, Read, Failed };

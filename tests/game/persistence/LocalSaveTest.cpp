@@ -29,6 +29,18 @@ protected:
     void OnLoad() override { ++onLoads; }
 };
 
+// An entry of another part of the game.
+class Record : public BaseSaveData::Data {
+public:
+    QM_SAVE_ENTRY("Quillmere.Tests+LocalRecord")
+    int Value = 0;
+    void Describe(Platform::FieldVisitor& f) override {
+        f("Value", Value);
+        Data::Describe(f);
+    }
+};
+QM_REGISTER_SAVE_ENTRY(Record);
+
 const std::string Utf8Mix = "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8C\x8D";
 
 class LocalSave : public QmTest::SaveTest {
@@ -135,10 +147,13 @@ TEST_F(LocalSave, TheWorkerWritesTheSaveAsItWasWhenTheSaveStarted) {
     auto* m = Loaded();
     auto& prefs = m->Data().LikePlayerPrefs();
     prefs.SetInt("Coins", 1);
+    auto record = m->Data().GetData<Record>("Level");
+    record->Value = 1;
     m->HoldWorkerForTest(true);
     m->Save(true);
     prefs.SetInt("Coins", 2);
     prefs.SetString("Later", "x");
+    record->Value = 2;
     world.Step(3);
     EXPECT_TRUE(m->IsSaving);
     m->HoldWorkerForTest(false);
@@ -146,6 +161,7 @@ TEST_F(LocalSave, TheWorkerWritesTheSaveAsItWasWhenTheSaveStarted) {
     const std::string text = Cipher(saves.Read(saves.File()));
     EXPECT_NE(text.find("\"Coins\":1"), std::string::npos);
     EXPECT_EQ(text.find("Later"), std::string::npos);
+    EXPECT_NE(text.find("\"Value\":1"), std::string::npos);
 }
 
 // The loading worker hands a new save over; the save in memory stays the same object until the

@@ -26,10 +26,9 @@
 #include <unistd.h>
 
 #include "game/persistence/CloudSaveData.h"
+#include "game/persistence/GameProcess.h"
 #include "game/persistence/SaveSerializer.h"
 #include "game/persistence/XORCipher.h"
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -37,102 +36,39 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int BulkKeys = 3000;
 
-// One run of the game: its stderr read line by line on a thread of its own.
-class GameProcess {
+// What the log of one run said: the soak's steps, what the start-up loaded, and any problem.
+struct Seen {
+    bool ready = false;        // the save manager's start-up has begun: console commands exist
+    int begun = 0, saved = 0;  // the last step that began, and the last one that ended saved
+    int loadedProgress = -1;   // what the start-up loaded, from the soak's first line
+    bool loadedWhole = false;
+    std::vector<std::string> problems;  // read errors, backups, failed saves
+};
+
+class Watch {
 public:
-    GameProcess(const fs::path& dataDir, const fs::path& content) {
-        int in[2], err[2];
-        if (::pipe(in) != 0 || ::pipe(err) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, err[0]);
-        std::vector<std::string> args{QM_BINARY, "--headless", "--console", "--content", content.string(), "--data-dir", dataDir.string()};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env{"QUILLMERE_SETTING_SAVEDGAMES_SERVICE=offline", "QUILLMERE_SETTING_SAVE_CIPHERPASSWORD=lantern",
-                                     "HOME=" + dataDir.string(), "XDG_DATA_HOME=" + (dataDir / "xdg").string()};
-        for (char** e = environ; *e; ++e) {
-            std::string v = *e;
-            if (v.rfind("QUILLMERE_SETTING_", 0) != 0 && v.rfind("HOME=", 0) != 0 && v.rfind("XDG_DATA_HOME=", 0) != 0) env.push_back(v);
-        }
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        if (posix_spawn(&pid, QM_BINARY, &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(err[1]);
-        input = in[1];
-        reader = std::thread([this, fd = err[0]] { Read(fd); });
+    void Line(const std::string& line) {
+        static const std::regex begins(R"(soak step (\d+) begins)"), saved(R"(soak step (\d+) saved)"),
+            resumes(R"(soak resumes after step (\d+); bulk keys at that step: (\d+) of (\d+))");
+        std::smatch m;
+        std::lock_guard lock(mutex);
+        if (line.find("Waiting for _cloudSaveProvider.AuthenticateState") != std::string::npos) seen.ready = true;
+        else if (std::regex_search(line, m, begins)) seen.begun = std::stoi(m[1]);
+        else if (std::regex_search(line, m, saved)) seen.saved = std::stoi(m[1]);
+        else if (std::regex_search(line, m, resumes)) {
+            seen.loadedProgress = std::stoi(m[1]);
+            seen.loadedWhole = m[2] == m[3];
+        } else if (line.find("deserialization") != std::string::npos || line.find("backup") != std::string::npos ||
+                   line.find("Not saved") != std::string::npos || line.find("soak step") != std::string::npos ||
+                   line.find("[exception]") != std::string::npos)
+            seen.problems.push_back(line);
     }
-    ~GameProcess() {
-        Kill();
-        if (reader.joinable()) reader.join();
-        if (input >= 0) ::close(input);
-    }
-    bool Started() const { return pid > 0; }
-    void Send(const std::string& line) {
-        std::string l = line + "\n";
-        [[maybe_unused]] ssize_t n = ::write(input, l.data(), l.size());
-    }
-    void Kill() {
-        if (pid <= 0) return;
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        pid = -1;
-    }
-    // What the log said so far.
-    struct Seen {
-        int begun = 0, saved = 0;  // the last step that began, and the last one that ended saved
-        bool ready = false;        // the save manager's start-up has begun: console commands exist
-        int loadedProgress = -1;   // what the start-up loaded, from the soak's first line
-        bool loadedWhole = false;
-        std::vector<std::string> problems;  // read errors, backups, failed saves
-    };
     Seen Now() {
         std::lock_guard lock(mutex);
         return seen;
     }
 
 private:
-    void Read(int fd) {
-        std::string buffer;
-        char chunk[4096];
-        ssize_t n;
-        static const std::regex begins(R"(soak step (\d+) begins)"), saved(R"(soak step (\d+) saved)"),
-            resumes(R"(soak resumes after step (\d+); bulk keys at that step: (\d+) of (\d+))");
-        while ((n = ::read(fd, chunk, sizeof chunk)) > 0) {
-            buffer.append(chunk, static_cast<size_t>(n));
-            size_t nl;
-            while ((nl = buffer.find('\n')) != std::string::npos) {
-                std::string line = buffer.substr(0, nl);
-                buffer.erase(0, nl + 1);
-                std::smatch m;
-                std::lock_guard lock(mutex);
-                if (line.find("Waiting for _cloudSaveProvider.AuthenticateState") != std::string::npos) seen.ready = true;
-                else if (std::regex_search(line, m, begins)) seen.begun = std::stoi(m[1]);
-                else if (std::regex_search(line, m, saved)) seen.saved = std::stoi(m[1]);
-                else if (std::regex_search(line, m, resumes)) {
-                    seen.loadedProgress = std::stoi(m[1]);
-                    seen.loadedWhole = m[2] == m[3];
-                } else if (line.find("deserialization") != std::string::npos || line.find("backup") != std::string::npos ||
-                           line.find("Not saved") != std::string::npos || line.find("soak step") != std::string::npos ||
-                           line.find("[exception]") != std::string::npos)
-                    seen.problems.push_back(line);
-            }
-        }
-        ::close(fd);
-    }
-
-    pid_t pid = -1;
-    int input = -1;
-    std::thread reader;
     std::mutex mutex;
     Seen seen;
 };
@@ -183,22 +119,24 @@ TEST(SaveCrash, KilledAtRandomMomentsTheSaveIsAlwaysWhole) {
     int lastCompleted = 0, highest = 0;
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k + 1));
-        GameProcess game(dataDir, content);
+        Watch watch;
+        QmTest::GameProcess game(dataDir, content, {"SAVEDGAMES_SERVICE=offline", "SAVE_CIPHERPASSWORD=lantern"},
+                                 [&watch](const std::string& line) { watch.Line(line); });
         ASSERT_TRUE(game.Started());
         auto start = Clock::now();
-        while (!game.Now().ready && Clock::now() - start < std::chrono::seconds(20))
+        while (!watch.Now().ready && Clock::now() - start < std::chrono::seconds(20))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_TRUE(game.Now().ready) << "the game did not start";
+        ASSERT_TRUE(watch.Now().ready) << "the game did not start";
         game.Send("saves.soak 100000000 " + std::to_string(BulkKeys));
         // The first kill waits for the loop to begin; later ones may land during the load.
         if (k == 0) {
-            while (game.Now().saved < 2 && Clock::now() - start < std::chrono::seconds(20))
+            while (watch.Now().saved < 2 && Clock::now() - start < std::chrono::seconds(20))
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-        auto before = game.Now();
+        auto before = watch.Now();
         game.Kill();
-        auto seen = game.Now();
+        auto seen = watch.Now();
         // The loop's first line says what the start-up loaded: at least the last completed save
         // of the run before, and whole.
         if (seen.loadedProgress >= 0) {
