@@ -83,12 +83,16 @@ def episode_kinds(desc, rng):
     start = 0
     for spec in desc["episodes"]:
         n = spec["kinds"]
-        chosen = [kinds[(start + i) % len(kinds)] for i in range(n)]
+        # kinds that a multi- or time spawner brings in all come from it
+        reserved = [spec[k]["kind"] for k in ("multi", "time") if k in spec]
+        spawned = sum(spec[k]["count"] for k in ("multi", "time") if k in spec)
+        others = [k for k in kinds if k not in reserved]
+        chosen = [others[(start + i) % len(others)] for i in range(n - len(reserved))]
         start += max(1, len(kinds) // len(desc["episodes"]))
-        counts = [2] * n
-        for _ in range(spec["objects"] - 2 * n):
-            counts[rng.randrange(n)] += 1
-        out.append((chosen, counts))
+        counts = [2] * len(chosen)
+        for _ in range(spec["objects"] - spawned - 2 * len(chosen)):
+            counts[rng.randrange(len(chosen))] += 1
+        out.append((reserved + chosen, [0] * len(reserved) + counts))
     return out
 
 
@@ -103,7 +107,7 @@ def level_documents(desc, catalogue, infos, layout, out_dir):
     plans = episode_kinds(desc, g.rng)
     for i, (spec, (kinds, counts)) in enumerate(zip(desc["episodes"], plans)):
         spec = dict(spec, kinds=kinds, counts=counts)
-        items, vis = g.episode(spec, scenery, i)
+        items, vis, spawners = g.episode(spec, scenery, i)
         tname = "%s.Episode%d" % (name, i + 1)
         carrier_names.append(tname)
         ids = gen.Ids()
@@ -115,16 +119,17 @@ def level_documents(desc, catalogue, infos, layout, out_dir):
                 "ActiveAllObjectCount": c["ActiveAllObjectCount"], "EpisodeSize": list(WORLD), "Count": c["Count"],
                 "MaxActiveObjects": c["MaxActiveObjects"], "GroupRadius": c["GroupRadius"]}})
         dressing, objects = gen.objects_group(items, ids, infos)
-        root = {"name": "Episode%d" % (i + 1), "id": root_id, "components": components,
-                "children": [{"name": "Dressing", "id": ids(), "children": dressing},
-                             {"name": "Objects", "id": ids(), "children": objects}]}
+        children = [{"name": "Dressing", "id": ids(), "children": dressing}, {"name": "Objects", "id": ids(), "children": objects}]
+        if spawners:
+            children.append({"name": "Spawners", "id": ids(), "children": gen.spawner_objects(spawners, ids, infos, name)})
+        root = {"name": "Episode%d" % (i + 1), "id": root_id, "components": components, "children": children}
         write_json(os.path.join(out_dir, "episodes", tname + ".json"), {"template": tname, "root": root}, compact=True)
         summary["episodes"].append({"template": tname, "objects": len(objects), "kinds": len(kinds),
                                     "dressing": len(dressing), "leastVisible": round(min(vis.values()), 2)})
     for c in desc["challenges"]:
         item = c["item"]
         spec = {"kinds": [item], "counts": [c["count"]], "piles": c["count"] + 2, "waterPiles": 1}
-        items, vis = g.episode(spec, scenery, 99)
+        items, vis, _ = g.episode(spec, scenery, 99)
         tname = "%s.Challenge%s" % (name, item)
         challenge_names.append(tname)
         ids = gen.Ids()
@@ -152,6 +157,7 @@ def level_documents(desc, catalogue, infos, layout, out_dir):
             {"name": "Scenery", "id": ids(), "children": scenery_objects}]}]}
     write_json(os.path.join(out_dir, name + ".json"), scene, compact=True)
     write_json(os.path.join(out_dir, "manifest.json"), {"manifest": {"scenes": [name]}})
+    write_json(os.path.join(out_dir, "animations.json"), gen.animations(name))
     summary["scenery"] = len(scenery_objects)
     return summary
 

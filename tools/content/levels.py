@@ -39,13 +39,15 @@ class Item:
 
     # The engine draws by sorting layer, then order, then creation: the scene's pictures are made
     # before the episode's, and an episode's dressing before its objects (document order).
-    ROLE_RANK = {"scenery": 0, "dressing": 1, "front": 1, "object": 2}
+    ROLE_RANK = {"scenery": 0, "dressing": 1, "front": 1, "object": 2, "prop": 3, "multi": 3, "time": 3}
 
     def key(self):
         return (SORTING_LAYERS.index(self.layer), self.order, Item.ROLE_RANK[self.role], self.created)
 
 
 MAX_ORDER = 999  # flying copies of spawned objects draw at order 1000 above everything of the level
+PROP_SLIDE = 0.9    # a once-spawner's prop moves this far aside (in its own units) when played
+PROP_SHRINK = 0.85  # and ends at this scale
 
 
 def assign_scenery_orders(scenery):
@@ -132,23 +134,28 @@ class Generator:
         bx0, by0, bx1, by1 = self.pics[b.sprite].world_bounds(b.x, b.y, b.scale, b.rotation, b.flip)
         return max(0, min(ax1, bx1) - max(ax0, bx0)) * max(0, min(ay1, by1) - max(ay0, by0))
 
-    def clear_cover(self, scenery, episode_items):
+    def clear_cover(self, scenery, episode_items, keep=()):
         """Takes away dressing until every object keeps MIN_VISIBLE of its pixels; brings forward an
-        object that scenery alone covers too much. Returns the visible fractions."""
+        object that scenery (or a prop, which stays) covers too much. Returns the visible fractions."""
         for _ in range(40):
             assign_orders(scenery, episode_items, self.order_step)
             vis = self.visibility(scenery + episode_items)
             bad = [o for o, v in vis.items() if v < MIN_VISIBLE]
             if not bad:
-                return vis
+                break
             for o in bad:
-                above = [it for it in episode_items if it.role in ("dressing", "front") and it.key() > o.key() and self.overlap(it, o) > 0]
+                above = [it for it in episode_items if it.role in ("dressing", "front") and it not in keep and
+                         it.key() > o.key() and self.overlap(it, o) > 0]
                 if above:
                     episode_items.remove(max(above, key=lambda it: self.overlap(it, o)))
                 else:
-                    o.depth = max([it.depth for it in scenery if self.overlap(it, o) > 0 and it.layer == o.layer] + [o.depth]) + 0.5
-        assign_orders(scenery, episode_items, self.order_step)
-        return self.visibility(scenery + episode_items)
+                    covering = [it.depth for it in list(scenery) + list(keep) if self.overlap(it, o) > 0 and it.layer == o.layer]
+                    o.depth = max(covering + [o.depth]) + 0.5
+        for p in keep:
+            if p in episode_items:
+                episode_items.remove(p)
+        assign_orders(scenery, episode_items + list(keep), self.order_step)
+        return self.visibility(scenery + episode_items + list(keep))
 
     # --- choosing pictures ----------------------------------------------------------------
     def similar(self, colour, pool, count, spread=0.25):
@@ -289,6 +296,73 @@ class Generator:
                 items.append(it)
         return items, objects
 
+    def spawners(self, spec, items, centres):
+        """Props that bring hidden objects in: once-spawners (a prop that slides aside and shows
+        the object behind it), a multi-spawner (a prop that throws its objects out one per tap)
+        and a time spawner (objects that appear by themselves away from the camera)."""
+        d = self.desc["dressing"]
+        out = []
+        piles_objects = [it for it in items if it.role == "object"]
+        for n in range(spec.get("once", 0)):
+            # take the object from a pile, put the prop in front of it
+            candidates = [o for o in piles_objects if o.spawner is None and o.y < self.ground_y(o.x) - 1.0]
+            if not candidates:
+                break
+            o = self.rng.choice(candidates)
+            o.spawner = "once"
+            s = self.rng.uniform(1.2, 1.45)
+            prop = Item(self.rng.choice(d["props"]), o.x, o.y - 0.05, s, 0, o.depth + 4, "prop", flip=self.rng.random() < 0.5,
+                        tint=self.tint(0.9, 1.0))
+            prop.reveals = o
+            # the pose after the play animation: slid aside and a little smaller
+            prop.final = Item(prop.sprite, o.x + PROP_SLIDE * s, o.y - 0.05, s * PROP_SHRINK, 0, prop.depth, "dressing", flip=prop.flip)
+            out.append(prop)
+        multi = spec.get("multi")
+        if multi:
+            kind = multi["kind"]
+            for _ in range(200):
+                x = self.rng.uniform(-self.W / 2 + 2.5, self.W / 2 - 2.5)
+                y = self.rng.uniform(-self.H / 2 + 2.5, self.ground_y(x) - 1.2)
+                if all(math.hypot(x - cx, y - cy) > 2.0 for cx, cy, _ in centres):
+                    break
+            s = self.rng.uniform(1.8, 2.2)
+            prop = Item(multi["prop"], x, y, s, 0, self.depth_order(y - 0.36 * s, -40), "multi", tint=self.tint(0.9, 1.0))
+            prop.objects = []
+            for i in range(multi["count"]):
+                for _ in range(100):
+                    a = self.rng.uniform(0, 2 * math.pi)
+                    r = self.rng.uniform(1.3, 2.4)
+                    ox, oy = x + math.cos(a) * r, y + math.sin(a) * r * 0.7 - 0.3
+                    if oy < self.ground_y(ox) - 0.4 and all(math.hypot(ox - q.x, oy - q.y) > 0.9 for q in prop.objects + piles_objects):
+                        break
+                o = Item(kind, ox, oy, self.rng.uniform(0.7, 1.0), self.rng.uniform(-30, 30), self.depth_order(oy), "object",
+                         tint=self.tint(0.85, 1.0))
+                o.spawner = "multi"
+                prop.objects.append(o)
+                items.append(o)
+            out.append(prop)
+        timed = spec.get("time")
+        if timed:
+            kind = timed["kind"]
+            # far from the start view, so the objects come in while the player looks elsewhere
+            x = self.rng.choice([-1, 1]) * self.rng.uniform(self.W / 2 - 5, self.W / 2 - 2)
+            y = self.rng.uniform(-self.H / 2 + 2, self.ground_y(x) - 1.5)
+            spawner = Item(kind, x, y, 1, 0, 0, "time")
+            spawner.objects = []
+            for i in range(timed["count"]):
+                for _ in range(100):
+                    ox, oy = x + self.rng.uniform(-2, 2), y + self.rng.uniform(-1.2, 1.2)
+                    if oy < self.ground_y(ox) - 0.4 and all(math.hypot(ox - q.x, oy - q.y) > 0.9 for q in spawner.objects + piles_objects):
+                        break
+                o = Item(kind, ox, oy, self.rng.uniform(0.7, 1.0), self.rng.uniform(-30, 30), self.depth_order(oy), "object",
+                         tint=self.tint(0.85, 1.0))
+                o.spawner = "time"
+                spawner.objects.append(o)
+                items.append(o)
+            spawner.delay = timed.get("delay", 15)
+            out.append(spawner)
+        return out
+
     def episode(self, spec, scenery, index):
         """The pictures of one episode: piles with hidden objects, checked for coverage."""
         kinds = spec["kinds"]
@@ -311,8 +385,22 @@ class Generator:
                     it.y = max(-self.H / 2 + 0.7, min(self.H / 2 - 0.7, it.y))
                 else:
                     items.remove(it)
-        vis = self.clear_cover(scenery, items)
-        return items, vis
+        spawners = self.spawners(spec, items, centres)
+        # props count as pictures: a once-spawner's prop in its pose after playing (its object is
+        # findable only then), the multi-spawner's prop as it stands
+        finals = [p.final for p in spawners if p.role == "prop"]
+        multis = [p for p in spawners if p.role == "multi"]
+        for m in multis:
+            m.role = "dressing"
+        work = items + finals + multis
+        vis = self.clear_cover(scenery, work, keep=finals + multis)
+        items[:] = work
+        for m in multis:
+            m.role = "multi"
+        for p in spawners:
+            if p.role == "prop":
+                p.order = p.final.order
+        return items, vis, spawners
 
 
 # --- documents ---------------------------------------------------------------------------
@@ -328,7 +416,9 @@ class Ids:
 def sprite_object(it, ids, name, pics_info, with_collider=False):
     """A scene object drawing one picture; hidden objects also get their tap area and component."""
     rid = ids()
-    obj = {"name": name, "id": ids(), "position": [round(it.x, 3), round(it.y, 3)],
+    oid = ids()
+    it.ids = {"object": oid, "renderer": rid}
+    obj = {"name": name, "id": oid, "position": [round(it.x, 3), round(it.y, 3)],
            "components": [{"type": "SpriteRenderer", "id": rid, "sprite": it.sprite, "sortingLayerName": it.layer,
                            "sortingOrder": it.order}]}
     if abs(it.rotation) > 0.01:
@@ -349,8 +439,11 @@ def sprite_object(it, ids, name, pics_info, with_collider=False):
         if abs(cx) > 0.005 or abs(cy) > 0.005:
             collider["offset"] = [round(cx, 3), round(cy, 3)]
         obj["components"].append(collider)
-        obj["components"].append({"type": "SpriteHiddenObject", "id": ids(), "SpriteRenderer": {"ref": rid},
-                                  "Collider": {"ref": cid}, "defaultState": "Available"})
+        hid = ids()
+        it.ids.update(collider=cid, hidden=hid)
+        # objects that a spawner brings in wait for it
+        obj["components"].append({"type": "SpriteHiddenObject", "id": hid, "SpriteRenderer": {"ref": rid},
+                                  "Collider": {"ref": cid}, "defaultState": "NotAvailable" if it.spawner else "Available"})
     return obj
 
 
@@ -365,3 +458,87 @@ def objects_group(items, ids, pics_info):
         counter[it.sprite] = counter.get(it.sprite, 0) + 1
         kids.append(sprite_object(it, ids, "%s %d" % (it.sprite, counter[it.sprite]), pics_info, True))
     return ([sprite_object(it, ids, "%s" % it.sprite, pics_info) for it in dressing], kids)
+
+
+def spawner_objects(spawners, ids, pics_info, level):
+    """The scene objects of the spawners; their objects must have been written already (ids)."""
+    out = []
+    n = 0
+    for sp in spawners:
+        n += 1
+        if sp.role == "prop":
+            p = pics_info[sp.sprite]
+            w, h = p.size()
+            cx, cy = p.centre()
+            pid, cid, aid, picid = ids(), ids(), ids(), ids()
+            picture = {"name": "Picture", "id": picid, "components": [
+                {"type": "SpriteRenderer", "id": ids(), "sprite": sp.sprite, "sortingLayerName": sp.layer, "sortingOrder": sp.order}]}
+            if sp.flip:
+                picture["components"][0]["flipX"] = True
+            if any(c < 0.999 for c in sp.tint):
+                picture["components"][0]["color"] = hex_colour(sp.tint)
+            out.append({"name": "%s %d" % (sp.sprite, n), "id": pid, "position": [round(sp.x, 3), round(sp.y, 3)],
+                        "scale": round(sp.scale, 3), "components": [
+                            {"type": "BoxCollider2D", "id": cid, "size": [round(w, 3), round(h, 3)],
+                             "offset": [round(-cx if sp.flip else cx, 3), round(cy, 3)]},
+                            {"type": "Animator", "id": aid, "controller": level + ".Prop"},
+                            {"type": "OnceSpawner", "id": ids(), "Animator": {"ref": aid}, "Collider": {"ref": cid},
+                             "HiddenObject": {"ref": sp.reveals.ids["hidden"]}, "idleAnimName": "Idle", "playAnimName": "Play"}],
+                        "children": [picture]})
+        elif sp.role == "multi":
+            p = pics_info[sp.sprite]
+            w, h = p.size()
+            cx, cy = p.centre()
+            pid, cid, aid, spout = ids(), ids(), ids(), ids()
+            out.append({"name": "%s %d" % (sp.sprite, n), "id": pid, "position": [round(sp.x, 3), round(sp.y, 3)],
+                        "scale": round(sp.scale, 3), "components": [
+                            {"type": "BoxCollider2D", "id": cid, "size": [round(w, 3), round(h, 3)], "offset": [round(cx, 3), round(cy, 3)]},
+                            {"type": "Animator", "id": aid, "controller": level + ".Multi"},
+                            {"type": "MultiSpawner", "id": ids(), "Animator": {"ref": aid}, "Collider": {"ref": cid},
+                             "HiddenObjects": [{"ref": o.ids["hidden"]} for o in sp.objects],
+                             "DummySpawnPlace": {"ref": spout}, "OverridePositionForTool": {"ref": spout},
+                             "DummySpeed": 5, "DummyMoveCurve": [[0, 0, 0, 2], [1, 1, 0, 0]], "SpawnDelay": 0.1,
+                             "DummySpriteOrderInLayer": 0}],
+                        "children": [
+                            {"name": "Picture", "id": ids(), "components": [
+                                {"type": "SpriteRenderer", "id": ids(), "sprite": sp.sprite, "sortingLayerName": sp.layer,
+                                 "sortingOrder": sp.order}]},
+                            {"name": "Spout", "id": spout, "position": [0, round(h * 0.3, 3)]}]})
+        elif sp.role == "time":
+            out.append({"name": "%s Clock" % sp.sprite, "id": ids(), "position": [round(sp.x, 3), round(sp.y, 3)], "components": [
+                {"type": "TimeSpawner", "id": ids(), "SpawnDelay": sp.delay, "SpawnMultiply": False, "SpawnInCameraBounds": False,
+                 "Objects": [{"ref": o.ids["hidden"]} for o in sp.objects]}]})
+    return out
+
+
+def animations(level):
+    """The clips and controllers of the level's spawner props."""
+    return {"assets": [
+        {"type": "AnimationClip", "name": level + ".Prop.Idle", "length": 2, "loop": True, "curves": [
+            {"path": "Picture", "property": "rotation.z", "curve": [[0, 0], [0.5, 2], [1.5, -2], [2, 0]]}]},
+        {"type": "AnimationClip", "name": level + ".Prop.Play", "length": 0.7, "curves": [
+            {"path": "Picture", "property": "rotation.z", "curve": [[0, 0], [0.12, 10], [0.24, -8], [0.36, 5], [0.7, 0]]},
+            {"path": "Picture", "property": "position.x", "curve": [[0, 0], [0.3, 0], [0.7, PROP_SLIDE]]},
+            {"path": "Picture", "property": "position.y", "curve": [[0, 0], [0.5, 0.15], [0.7, 0]]},
+            {"path": "Picture", "property": "scale.x", "curve": [[0, 1], [0.7, PROP_SHRINK]]},
+            {"path": "Picture", "property": "scale.y", "curve": [[0, 1], [0.7, PROP_SHRINK]]}],
+         "events": [{"time": 0.7, "function": "OnEndAnimation"}]},
+        {"type": "AnimatorController", "name": level + ".Prop", "layers": [
+            {"name": "Base Layer", "defaultState": "Idle", "states": [
+                {"name": "Idle", "clip": level + ".Prop.Idle"}, {"name": "Play", "clip": level + ".Prop.Play"}]}]},
+        {"type": "AnimationClip", "name": level + ".Multi.Shake", "length": 0.4, "curves": [
+            {"path": "Picture", "property": "rotation.z", "curve": [[0, 0], [0.1, 7], [0.2, -7], [0.3, 3], [0.4, 0]]},
+            {"path": "Picture", "property": "scale.y", "curve": [[0, 1], [0.15, 0.9], [0.4, 1]]}]},
+        {"type": "AnimatorController", "name": level + ".Multi",
+         "parameters": [{"name": "Idle", "type": "Trigger"}, {"name": "Play", "type": "Trigger"}, {"name": "End", "type": "Trigger"},
+                        {"name": "IsEmpty", "type": "Bool"}, {"name": "HiddenObjectsCount", "type": "Int"}],
+         "layers": [{"name": "Base Layer", "defaultState": "Idle", "states": [
+             {"name": "Idle", "transitions": [
+                 {"to": "Play", "conditions": [{"parameter": "Play", "mode": "If"}]},
+                 {"to": "Empty", "conditions": [{"parameter": "End", "mode": "If"}]}]},
+             {"name": "Play", "clip": level + ".Multi.Shake", "transitions": [
+                 {"to": "Empty", "hasExitTime": True, "exitTime": 1, "conditions": [{"parameter": "IsEmpty", "mode": "If"}]},
+                 {"to": "Idle", "hasExitTime": True, "exitTime": 1}]},
+             {"name": "Empty"}],
+             "anyStateTransitions": [{"to": "Idle", "conditions": [{"parameter": "Idle", "mode": "If"}]}]}]},
+    ]}

@@ -16,6 +16,7 @@
 #include "game/episodes/IInteractive.h"
 #include "game/episodes/Level.h"
 #include "game/episodes/LevelEpisode.h"
+#include "game/episodes/OnceSpawner.h"
 #include "game/episodes/SpriteHiddenObject.h"
 #include "game/episodes/UiHiddenObject.h"
 #include "platform/assets/Assets.h"
@@ -284,7 +285,6 @@ ValidatorReport ContentValidator::Run(const std::function<void(const std::string
                 for (size_t i = 0; i < level->CarrierPrefabs.size(); ++i) templates.push_back({"CarrierPrefabs", i, level->CarrierPrefabs[i]});
                 for (size_t i = 0; i < level->ChallengePrefabs.size(); ++i) templates.push_back({"ChallengePrefabs", i, level->ChallengePrefabs[i]});
                 if (level->CarrierPrefabs.empty()) problem(name + ": the level has no carrier episode templates");
-                bool shotTaken = false;
                 for (auto& entry : templates) {
                     ++report.templates;
                     if (!entry.t) {
@@ -319,6 +319,15 @@ ValidatorReport ContentValidator::Run(const std::function<void(const std::string
                             for (auto& m : missing) langs += (langs.empty() ? "" : ", ") + m;
                             problem(where + "kind \"" + sprite + "\" has no localized name in " + langs + " (\"" + key + "\")");
                         }
+                    }
+                    // An object behind a once-spawner is findable once the prop has played: measure
+                    // it in that pose (the prop's last frame), as the player sees it.
+                    auto props = root->GetComponentsInChildren<Quillmere::OnceSpawner>(true);
+                    for (auto* prop : props) prop->SetState(Quillmere::OnceSpawner::States::Played);
+                    if (!props.empty()) {
+                        step();
+                        step();
+                        for (auto& e : errors->Take()) problem(where + "a spawner fails to play: " + e);
                     }
                     // every object in the scene: bounds, tap area, visibility
                     auto objects = root->GetComponentsInChildren<Quillmere::HiddenObjectBehaviour>(true);
@@ -379,16 +388,16 @@ ValidatorReport ContentValidator::Run(const std::function<void(const std::string
                         }
                     }
                     for (auto* c : forced) c->SetEnabled(false);
-                    if (!options.screenshots.empty() && !shotTaken && entry.list == "CarrierPrefabs") {
-                        shotTaken = true;
+                    if (!options.screenshots.empty() && entry.list == "CarrierPrefabs") {
                         fs::create_directories(options.screenshots, ec);
+                        std::string base = (options.screenshots / entry.t->name).string();
                         Vec2 centre{bounds.x + bounds.width / 2, bounds.y + 5};
-                        meter.Shot((options.screenshots / (name + "-start.png")).string(), centre, 5, 540, 960);
-                        meter.Shot((options.screenshots / (name + "-overview.png")).string(),
-                                   {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2}, bounds.height / 2, 1620, 1080);
+                        meter.Shot(base + "-start.png", centre, 5, 540, 960);
+                        meter.Shot(base + "-overview.png", {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2},
+                                   bounds.height / 2, 1620, 1080);
                         if (!objects.empty()) {
                             Vec2 p = objects[objects.size() / 2]->Object().GetTransform().Position().XY();
-                            meter.Shot((options.screenshots / (name + "-zoomed.png")).string(), p, options.closestSize, 540, 960);
+                            meter.Shot(base + "-zoomed.png", p, options.closestSize, 540, 960);
                         }
                     }
                     Platform::DestroyImmediate(root);
