@@ -7,9 +7,11 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core xvfb xauth xdotool
 )
-# The content generators (tools/content/generate.sh) also need Debian's Python imaging packages.
+# The content generators (tools/content/generate.sh) also need Debian's Python imaging packages,
+# and npm to fetch the open art; a Node.js that brings its own npm conflicts with Debian's npm.
 if [ "${1:-}" = "--content-tools" ]; then
-  packages+=(python3-pil python3-numpy python3-cairosvg npm)
+  packages+=(python3-pil python3-numpy python3-cairosvg)
+  if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
 fi
 missing=()
 for p in "${packages[@]}"; do
