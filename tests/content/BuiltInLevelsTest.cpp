@@ -3,8 +3,11 @@
 // tapping only what a player can see (objects the cluster system shows, spawner props).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <thread>
 
 #include "app/ContentLoader.h"
 #include "game/boot/AssetBundlesManager.h"
@@ -57,20 +60,26 @@ protected:
             if (l && l->AssetName() == name) return l;
         return nullptr;
     }
+    // Steps frames until the condition holds; the pack is copied and the scene loaded on worker
+    // threads, so the limit is wall time (a loaded machine needs more frames), not a frame count.
+    bool StepUntil(const std::function<bool()>& done) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            world.Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    }
     bool Load(LevelSO* level, std::shared_ptr<EpisodeData> data) {
         if (!level->IsDownloaded()) {
             AssetBundlesManager::ForceDownloadAssetBundle(level->Scene);
-            for (int i = 0; i < 4000 && !level->IsDownloaded(); ++i) world.Step();
+            if (!StepUntil([level] { return level->IsDownloaded(); })) return false;
         }
         levelManager->LoadLevel(level, std::move(data), false);
-        for (int i = 0; i < 600; ++i) {
-            world.Step();
-            if (LevelManager::IsGameRunning() && !levelManager->IsLoading()) {
-                world.StepSeconds(0.3);
-                return true;
-            }
-        }
-        return false;
+        if (!StepUntil([this] { return LevelManager::IsGameRunning() && !levelManager->IsLoading(); })) return false;
+        world.StepSeconds(0.3);
+        return true;
     }
     Level* level() const { return dynamic_cast<Level*>(levelManager->currentLevel()); }
     LevelEpisode* episode() const { return level() ? level()->CurrentEpisode() : nullptr; }
@@ -170,7 +179,12 @@ TEST_P(EachLevel, EveryChallengeHasItsItemsToFind) {
         EXPECT_TRUE(Platform::Localization::Current().HasKey("Challenge.ItemName." + challenge->ItemName));
         levelManager->StartLevel();
         EXPECT_TRUE(PlayToWin());
+        EXPECT_FALSE(challenge->Completed()) << "marked before the player leaves the win window";
+        // The challenge win window's continue: the win is counted, then back to the menu.
+        levelManager->OnWin();
         EXPECT_TRUE(challenge->Completed());
+        levelManager->OpenMenu(1);
+        EXPECT_TRUE(StepUntil([this] { return levelManager->currentLevelSO() == nullptr; })) << "the level stays loaded in the menu";
     }
 }
 
