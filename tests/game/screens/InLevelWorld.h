@@ -3,9 +3,11 @@
 // fixtures (the InLevel scene with the cameras, the game canvas and its windows, the managers;
 // the "Garden" level pack with one episode, a door and a room) loaded into a game world with
 // input and the UI event system, on a 540 x 960 screen. Load() plays the Garden level.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "app/ContentLoader.h"
 #include "game/boot/AssetBundlesManager.h"
@@ -63,10 +65,13 @@ public:
     Quillmere::EventsManager& hub() { return *Quillmere::EventsManager::Instance(); }
     Quillmere::LevelSO* Garden() const { return Platform::Assets::Get().Find<Quillmere::LevelSO>("Garden"); }
 
+    // Each waiting frame also gives worker threads a millisecond of wall time: on a loaded
+    // machine a worker's result can take longer than a burst of frames does.
     bool StepUntil(const std::function<bool()>& condition, int maxFrames = 600) {
         for (int i = 0; i < maxFrames; ++i) {
             if (condition()) return true;
             world().Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return condition();
     }
