@@ -78,10 +78,11 @@ constexpr int CardX = 62, CardY = 330;   // inside the fading window's card, cle
 constexpr int SideX = 20, SideY = 700;   // inside the side panel when it is in
 
 // Runs the sample with a script; one parsed answer per command.
-std::vector<Json> RunScript(const fs::path& dir, const std::string& script, const std::string& prefix = "") {
+std::vector<Json> RunScript(const fs::path& dir, const std::string& script, const std::string& prefix = "",
+                            const std::string& flags = "") {
     std::ofstream(dir / "script.jsonl") << script;
     std::string out;
-    std::string command = prefix + "'" + QM_BINARY + "' --content '" + SampleContent.string() + "' --data-dir '" +
+    std::string command = prefix + "'" + QM_BINARY + "' " + flags + "--content '" + SampleContent.string() + "' --data-dir '" +
                           (dir / "data").string() + "' --script '" + (dir / "script.jsonl").string() + "'";
     int code = Shell(command + " 2>" + (dir / "log.txt").string(), out);
     EXPECT_EQ(code, 0) << out;
@@ -175,7 +176,9 @@ void CheckWalkThrough(const std::vector<Json>& a, const fs::path& shots) {
 
 TEST(UiSample, ADriverScriptPressesThroughTheSampleAndTheDumpFollowsEachWindow) {
     fs::path dir = TempDir("script");
-    std::vector<Json> answers = RunScript(dir, WalkThrough, "");
+    // Headless: with no display the window backend would try the display drivers first, and
+    // they leave blocks allocated that the leak check reports.
+    std::vector<Json> answers = RunScript(dir, WalkThrough, "", "--headless ");
     CheckWalkThrough(answers, dir / "data" / "screenshots");
     // The mute switch is remembered on the device.
     std::ifstream prefs(dir / "data" / "preferences.json");
