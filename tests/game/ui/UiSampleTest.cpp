@@ -95,41 +95,14 @@ std::vector<Json> RunScript(const fs::path& dir, const std::string& script, cons
     return answers;
 }
 
-// Every command of the walk-through, each followed by a dump; the answers' windows are checked.
-const char* WalkThrough =
-    "{\"do\":\"seconds\",\"s\":1.5}\n"
-    "{\"do\":\"dump\"}\n"
-    "{\"do\":\"screenshot\",\"file\":\"before.png\"}\n"
-    "{\"do\":\"press\",\"object\":\"Canvas/OpenFade\"}\n"
-    "{\"do\":\"dump\"}\n"
-    "{\"do\":\"seconds\",\"s\":0.5}\n"
-    "{\"do\":\"dump\"}\n"
-    "{\"do\":\"screenshot\",\"file\":\"fade-open.png\"}\n"
-    "{\"do\":\"press\",\"object\":\"Canvas/FadeWindow/Close\"}\n"
-    "{\"do\":\"dump\"}\n"
-    "{\"do\":\"seconds\",\"s\":0.5}\n"
-    "{\"do\":\"dump\"}\n"
-    "{\"do\":\"press\",\"object\":\"Canvas/SideToggle\"}\n"
-    "{\"do\":\"dump\"}\n"
-    "{\"do\":\"seconds\",\"s\":1}\n"
-    "{\"do\":\"dump\"}\n"
-    "{\"do\":\"screenshot\",\"file\":\"side-open.png\"}\n"
-    "{\"do\":\"press\",\"object\":\"Canvas/SideWindow/Left/Close\"}\n"
-    "{\"do\":\"dump\"}\n"
-    "{\"do\":\"seconds\",\"s\":1}\n"
-    "{\"do\":\"press\",\"object\":\"Canvas/OpenPopUp\"}\n"
-    "{\"do\":\"seconds\",\"s\":1}\n"
-    "{\"do\":\"dump\"}\n"
-    "{\"do\":\"press\",\"object\":\"Canvas/OpenFade\"}\n"
-    "{\"do\":\"press\",\"object\":\"Canvas/PopUpWindow/Panel/OK\"}\n"
-    "{\"do\":\"dump\"}\n"
-    "{\"do\":\"seconds\",\"s\":1}\n"
-    "{\"do\":\"press\",\"object\":\"Canvas/MuteRow/Switcher\"}\n"
-    "{\"do\":\"press\",\"object\":\"Canvas/OpenFade\"}\n"
-    "{\"do\":\"seconds\",\"s\":0.5}\n"
-    "{\"do\":\"dump\"}\n"
-    "{\"do\":\"screenshot\",\"file\":\"after.png\"}\n"
-    "{\"do\":\"quit\"}\n";
+// The sample's own walk-through (samples/ui/walk.jsonl), each command followed by a dump; the
+// answers' windows are checked.
+std::string WalkThrough() {
+    std::ifstream in(SampleContent / "walk.jsonl");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 void CheckWalkThrough(const std::vector<Json>& a, const fs::path& shots) {
     ASSERT_EQ(a.size(), 33u);
@@ -178,7 +151,7 @@ TEST(UiSample, ADriverScriptPressesThroughTheSampleAndTheDumpFollowsEachWindow) 
     fs::path dir = TempDir("script");
     // Headless: with no display the window backend would try the display drivers first, and
     // they leave blocks allocated that the leak check reports.
-    std::vector<Json> answers = RunScript(dir, WalkThrough, "", "--headless ");
+    std::vector<Json> answers = RunScript(dir, WalkThrough(), "", "--headless ");
     CheckWalkThrough(answers, dir / "data" / "screenshots");
     // The mute switch is remembered on the device.
     std::ifstream prefs(dir / "data" / "preferences.json");
@@ -194,7 +167,7 @@ TEST(UiSample, TheSameWalkThroughInTheDesktopWindowUnderXvfb) {
     fs::path dir = TempDir("xvfb-script");
     // The display drivers leave a few blocks allocated at exit: no leak check for this process.
     std::vector<Json> answers =
-        RunScript(dir, WalkThrough, "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x1200x24' ");
+        RunScript(dir, WalkThrough(), "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x1200x24' ");
     CheckWalkThrough(answers, dir / "data" / "screenshots");
     fs::remove_all(dir);
 }
