@@ -61,6 +61,19 @@ TEST(TimeSpawner, OnScreenItNeverReleasesAndOffScreenItReleasesWithinTwoSeconds)
     EXPECT_FALSE(w.Released("Key2"));
 }
 
+TEST(TimeSpawner, AClockUnderTheUiStripIsOffScreenForTheCameraController) {
+    // The camera shows the clock, but the top strip of the view is covered by the UI: the camera
+    // controller's usable view, not the scene camera's whole view, decides.
+    ClockWorld w;
+    ASSERT_TRUE(w.Load(std::make_shared<CarrierData>()));
+    MainCamera* camera = w.AddCamera({8, 4, -10});
+    ASSERT_TRUE(Platform::Camera::Main()->WorldRect().Contains({9, 5}));
+    camera->BoundsOffsetY = {0, -3};  // the usable top edge moves down from y 7 to 4
+    ASSERT_FALSE(EpisodeVisibleArea::Contains({9, 5}));
+    EXPECT_GE(w.SecondsUntilReleased("Key1", 11), 0);
+    EXPECT_FALSE(w.Clock()->isVisible);
+}
+
 TEST(TimeSpawner, WithoutSpawnMultiplyTheNextKeyComesTenSecondsAfterTheFirstIsFound) {
     ClockWorld w;
     ASSERT_TRUE(w.Load(std::make_shared<CarrierData>()));  // no camera: nothing is on screen
