@@ -224,3 +224,29 @@ TEST_F(PanelTest, TheChallengePanelHasNoEntriesAndCountsDown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PanelTest, AnObjectWithoutASpriteIsItsOwnKindEverywhere) {
+    LoadCarrier();
+    // Apple2 loses its picture in a fresh copy of the episode: the kind " " of one object.
+    auto* t = const_cast<Platform::Template*>(Platform::Assets::Get().FindTemplate("Meadow.Episode0"));
+    ASSERT_NE(t, nullptr);
+    for (auto& child : t->root["children"])
+        if (child["name"] == "Apple2")
+            for (auto& c : child["components"])
+                if (c["type"] == "SpriteRenderer") c.erase("sprite");
+    w.levelManager->Reload();
+    ASSERT_TRUE(w.StepUntilRunning());
+    EXPECT_EQ(w.CountOf(" "), "0/1");
+    EXPECT_EQ(w.CountOf("Apple"), "0/1");
+    Tap("Apple2");
+    ASSERT_NE(PopUp(), nullptr);
+    EXPECT_EQ(PopUp()->CountText->text, "1/1");
+    w.world().StepSeconds(0.6);
+    EXPECT_EQ(w.Object("Apple2")->CurrentState(), States::Collected);
+    EXPECT_EQ(w.CountOf(" "), "1/1");
+    EXPECT_EQ(w.CountOf("Apple"), "0/1");
+}
+
+}  // namespace
