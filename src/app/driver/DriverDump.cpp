@@ -39,7 +39,8 @@ Value Section(const char* name, Value (*read)()) {
 
 Value Point(Platform::Vec2 p) { return Value::array({DriverDump::Tidy(p.x), DriverDump::Tidy(p.y)}); }
 
-// Adds the screen point of each hidden object (null while off screen or inactive).
+// Adds the screen point of each hidden object (null while off screen or inactive) and the world
+// point of each world object (null for one on the user interface).
 Value WithScreenPoints(Value objects) {
     if (!objects.is_array()) return Value::array();
     for (Value& entry : objects) {
@@ -48,6 +49,9 @@ Value WithScreenPoints(Value objects) {
         SceneObject* o = ObjectLocator::FindByPath(entry["path"].get<std::string>());
         auto p = o && o->IsActiveInHierarchy() ? ObjectLocator::ScreenPointOf(*o) : std::nullopt;
         entry["screen"] = p && ObjectLocator::OnScreen(*p) ? Point(*p) : Value(nullptr);
+        // Where a world object is in the level, so a script can pan to one that is off screen.
+        auto world = o ? ObjectLocator::WorldPointOf(*o) : std::nullopt;
+        entry["world"] = world ? Point(*world) : Value(nullptr);
     }
     return objects;
 }
@@ -98,6 +102,8 @@ Value DriverDump::Build(Platform::Engine& engine) {
     state["episode"] = Section("episode", GameDump::Episode);
     state["objects"] = WithScreenPoints(Section("objects", GameDump::Objects));
     state["windows"] = WithButtons(StateDump::Produce("windows", Value::array()));
+    state["menu"] = StateDump::Produce("menu", nullptr);  // the main menu's planets and their play buttons
+    state["win"] = StateDump::Produce("win", nullptr);    // the win window and its buttons
     state["camera"] = Section("camera", CameraState);
     state["items"] = StateDump::Produce("items", nullptr);
     state["store"] = Store();

@@ -22,14 +22,19 @@ SceneObject* ObjectLocator::FindByPath(std::string_view path) {
     return nullptr;
 }
 
-std::optional<Vec2> ObjectLocator::ScreenPointOf(const SceneObject& object) {
-    if (object.GetRectTransform()) return Platform::EventSystem::ScreenCenterOf(object);
+std::optional<Vec2> ObjectLocator::WorldPointOf(const SceneObject& object) {
+    if (object.GetRectTransform()) return std::nullopt;
     Vec2 world = object.GetTransform().Position().XY();
     if (auto* collider = object.GetComponent<Platform::Collider2D>(); collider && collider->Enabled())
         world = collider->WorldBounds().Center();
     else if (auto* renderer = object.GetComponent<Platform::WorldRenderer>(); renderer && renderer->Enabled())
         world = renderer->WorldBounds().Center();
-    return WorldToScreen(world);
+    return world;
+}
+
+std::optional<Vec2> ObjectLocator::ScreenPointOf(const SceneObject& object) {
+    if (object.GetRectTransform()) return Platform::EventSystem::ScreenCenterOf(object);
+    return WorldToScreen(*WorldPointOf(object));
 }
 
 std::optional<Vec2> ObjectLocator::ScreenToWorld(Vec2 screen) {

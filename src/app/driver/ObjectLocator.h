@@ -20,6 +20,8 @@ public:
     // for a world object the centre of its collider (else of its drawing, else its position)
     // through the main camera. Empty when a world object has no main camera to be seen through.
     static std::optional<Platform::Vec2> ScreenPointOf(const Platform::SceneObject& object);
+    // That point of a world object in the world; empty for a user-interface object.
+    static std::optional<Platform::Vec2> WorldPointOf(const Platform::SceneObject& object);
     // The world point under a screen point through the main camera; empty without one.
     static std::optional<Platform::Vec2> ScreenToWorld(Platform::Vec2 screen);
     static std::optional<Platform::Vec2> WorldToScreen(Platform::Vec2 world);

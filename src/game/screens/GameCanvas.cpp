@@ -39,14 +39,11 @@ std::string Localized(const std::string& key) {
 
 void GameCanvas::Awake() {
     WindowSingleton::Awake();
-    screensPort = std::make_shared<InLevelScreens>();
-    episodeScreensPort = std::make_shared<InLevelEpisodeScreens>();
+    screensLease = InLevelScreens::Acquire();
     Platform::Ref<GameCanvas> self = this;
     panelPort = std::make_shared<HiddenObjectsPanelPort>([self]() -> HiddenObjectsPanel* {
         return self ? self->currentObjectPanel() : nullptr;
     });
-    GamePorts::SetScreens(screensPort);
-    EpisodePorts::SetScreens(episodeScreensPort);
     EpisodePorts::SetPanel(panelPort);
     consoleRegistered = Platform::DevConsole::Current().Register(
         "level.play", "level.play NAME: plays the level's current main episode", [self](const std::vector<std::string>& args) {
@@ -77,9 +74,8 @@ Platform::Routine GameCanvas::PlayWhenDownloaded(LevelSO* level) {
 void GameCanvas::OnDestroy() {
     subscriptions.Clear();
     if (consoleRegistered) Platform::DevConsole::Current().Unregister("level.play");
-    // The ports go back to their defaults, unless someone installed other ones since.
-    if (&GamePorts::Screens() == screensPort.get()) GamePorts::SetScreens(nullptr);
-    if (&EpisodePorts::Screens() == episodeScreensPort.get()) EpisodePorts::SetScreens(nullptr);
+    // The ports go back to their defaults with the last canvas, unless someone installed other ones since.
+    screensLease.reset();
     if (EpisodePorts::Panel() == panelPort.get()) EpisodePorts::SetPanel(nullptr);
 }
 

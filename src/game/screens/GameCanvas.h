@@ -11,6 +11,7 @@
 #include "game/core/CoreTypes.h"
 #include "game/core/EpisodeData.h"
 #include "game/screens/HiddenObjectsPanel.h"
+#include "game/screens/InLevelScreens.h"
 #include "game/screens/RoomWindow.h"
 #include "game/ui/Swiper.h"
 #include "game/ui/WindowSingleton.h"
@@ -61,8 +62,7 @@ private:
     Platform::Ref<HiddenObjectsPanel> _currentObjectPanel;
     bool consoleRegistered = false;
     Platform::SubscriptionBag subscriptions;
-    std::shared_ptr<IGameScreens> screensPort;
-    std::shared_ptr<IEpisodeScreens> episodeScreensPort;
+    std::shared_ptr<InLevelScreens::Lease> screensLease;
     std::shared_ptr<IHiddenObjectsPanel> panelPort;
 };
 

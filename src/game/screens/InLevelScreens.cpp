@@ -3,6 +3,8 @@
 #include "game/core/EpisodeData.h"
 #include "game/screens/FoundBoosterWindow.h"
 #include "game/screens/GameCanvas.h"
+#include "game/screens/MenuCanvas.h"
+#include "game/screens/WinCanvas.h"
 #include "platform/engine/Log.h"
 
 namespace Quillmere {
@@ -13,9 +15,28 @@ void InLevelScreens::ShowInfo(const std::string& titleKey, const std::string& me
 }
 void InLevelScreens::OpenLoadingWindow(const std::string& name, bool, float) { Log::Info("[Screens] open loading window " + name); }
 void InLevelScreens::CloseLoadingWindow(const std::string& name) { Log::Info("[Screens] close loading window " + name); }
-void InLevelScreens::OpenMenuCanvas(int tabIndex) { Log::Info("[Screens] open menu on tab " + std::to_string(tabIndex)); }
-void InLevelScreens::CloseMenuCanvas() { Log::Info("[Screens] close menu"); }
-void InLevelScreens::OpenWinWindow(LevelSO*, const std::shared_ptr<EpisodeData>&) { Log::Info("[Screens] open win window"); }
+
+void InLevelScreens::OpenMenuCanvas(int tabIndex) {
+    if (MenuCanvas* menu = MenuCanvas::Instance()) menu->Open(tabIndex);
+    else Log::Info("[Screens] open menu on tab " + std::to_string(tabIndex) + "; there is no menu canvas");
+}
+
+void InLevelScreens::CloseMenuCanvas() {
+    if (MenuCanvas* menu = MenuCanvas::Instance()) menu->Close();
+    else Log::Info("[Screens] close menu; there is no menu canvas");
+}
+
+void InLevelScreens::OpenWinWindow(LevelSO* level, const std::shared_ptr<EpisodeData>& data) {
+    WinCanvas* canvas = WinCanvas::Instance();
+    WinWindow* window = canvas ? canvas->CurrentWindow() : nullptr;
+    if (window) window->Open(level, data);
+    else Log::Warning("A level was won, but there is no win window");
+}
+
+bool InLevelScreens::IsAnyGameLockingWindowOpen() const {
+    WinCanvas* canvas = WinCanvas::Instance();
+    return canvas && canvas->AnyWindowOpen();
+}
 
 void InLevelScreens::OpenGameCanvas() {
     if (GameCanvas* canvas = GameCanvas::Instance()) canvas->Open();
@@ -30,6 +51,27 @@ Platform::SceneObject* InLevelScreens::OpenedRoom() const {
     RoomWindow* window = canvas ? canvas->RoomWindow.Get() : nullptr;
     RoomInLevel* room = window ? window->openedRoom() : nullptr;
     return room ? &room->Object() : nullptr;
+}
+
+InLevelScreens::Lease::Lease()
+    : screens(std::make_shared<InLevelScreens>()), episodeScreens(std::make_shared<InLevelEpisodeScreens>()) {
+    GamePorts::SetScreens(screens);
+    EpisodePorts::SetScreens(episodeScreens);
+}
+
+InLevelScreens::Lease::~Lease() {
+    if (&GamePorts::Screens() == screens.get()) GamePorts::SetScreens(nullptr);
+    if (&EpisodePorts::Screens() == episodeScreens.get()) EpisodePorts::SetScreens(nullptr);
+}
+
+std::shared_ptr<InLevelScreens::Lease> InLevelScreens::Acquire() {
+    static std::weak_ptr<Lease> current;
+    std::shared_ptr<Lease> lease = current.lock();
+    if (!lease) {
+        lease = std::make_shared<Lease>();
+        current = lease;
+    }
+    return lease;
 }
 
 void InLevelEpisodeScreens::OpenStartChallenge(const std::shared_ptr<ChallengeData>& challenge) {

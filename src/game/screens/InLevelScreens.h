@@ -1,12 +1,22 @@
 #pragma once
-// The in-level screens' side of the ports through which the level flow and the episodes open
-// windows: the game canvas opens and closes, the opened room is the room window's, a found
-// booster opens its window and a door opens the room window. What later parts build (the menu,
-// the loading, win, information and challenge windows) only logs, as the ports' defaults do.
+// The screens' side of the ports through which the level flow and the episodes open windows:
+// the game canvas opens and closes, the opened room is the room window's, a found booster opens
+// its window, a door opens the room window, the menu canvas opens and closes, and a win opens
+// the win canvas's window (which pauses play while it shows). Each call goes to the canvas of
+// the loaded scenes; a canvas that is not there only logs, as the ports' defaults do. What is
+// not built yet (the loading, information and challenge windows) only logs.
+//
+// Every canvas that needs the ports (the game, menu and win canvases) holds a Lease: the first
+// lease installs the ports, the last one to go puts the defaults back (unless someone installed
+// other ports meanwhile).
+#include <memory>
+
 #include "game/core/GamePorts.h"
 #include "game/episodes/EpisodePorts.h"
 
 namespace Quillmere {
+
+class IEpisodeScreens;
 
 class InLevelScreens : public IGameScreens {
 public:
@@ -14,13 +24,27 @@ public:
     void OpenLoadingWindow(const std::string& name, bool simulated, float autoCloseSeconds) override;
     void CloseLoadingWindow(const std::string& name) override;
     bool IsAnyLoadingWindowOpen() const override { return false; }
-    bool IsAnyGameLockingWindowOpen() const override { return false; }
+    bool IsAnyGameLockingWindowOpen() const override;
     void OpenMenuCanvas(int tabIndex) override;
     void CloseMenuCanvas() override;
     void OpenGameCanvas() override;
     void CloseGameCanvas() override;
     void OpenWinWindow(LevelSO* level, const std::shared_ptr<EpisodeData>& data) override;
     Platform::SceneObject* OpenedRoom() const override;
+
+    class Lease {
+    public:
+        Lease();
+        ~Lease();
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+
+    private:
+        std::shared_ptr<IGameScreens> screens;
+        std::shared_ptr<IEpisodeScreens> episodeScreens;
+    };
+    // The lease the live canvases share; a new one installs the ports.
+    static std::shared_ptr<Lease> Acquire();
 };
 
 class InLevelEpisodeScreens : public IEpisodeScreens {

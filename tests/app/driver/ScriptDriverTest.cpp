@@ -158,8 +158,8 @@ TEST(ScriptDriverTest, DumpReportsTheRealObjects) {
     Platform::StateDumpSection broken("items", []() -> Platform::StateDump::Value { throw std::runtime_error("no items"); });
     dump = scene.Do(R"({"do":"dump"})");
     EXPECT_EQ(dump["level"], "Kitchen");
-    EXPECT_EQ(dump["objects"], json::parse(R"([{"path":"World/Key","state":"Available","screen":[270,288]},
-                                               {"path":"World/FarAway","state":"Available","screen":null}])"));
+    EXPECT_EQ(dump["objects"], json::parse(R"([{"path":"World/Key","state":"Available","screen":[270,288],"world":[0,2]},
+                                               {"path":"World/FarAway","state":"Available","screen":null,"world":[20,0]}])"));
     EXPECT_EQ(dump["windows"], json::parse(R"([{"path":"Canvas","state":"Opened","buttons":["Canvas/Play"]}])"));
     EXPECT_TRUE(dump["items"].is_null());
     EXPECT_TRUE(scene.world.log().Contains(Platform::LogLevel::Exception, "no items"));

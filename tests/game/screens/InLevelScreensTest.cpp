@@ -16,6 +16,7 @@
 #include "game/screens/InLevelWorld.h"
 #include "game/screens/LevelItemsInfoPopUp.h"
 #include "game/screens/LowVisibilityWindow.h"
+#include "game/screens/MenuCanvas.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/ui/Image.h"
 
@@ -262,7 +263,8 @@ TEST_F(InLevelTest, GoingHomeAsksOnlyInAChallenge) {
     ASSERT_TRUE(dialogs->yes);
     dialogs->yes();
     EXPECT_TRUE(w.levelManager->InMenu());
-    EXPECT_TRUE(w.world().log().Contains("open menu on tab 1"));
+    EXPECT_TRUE(Quillmere::MenuCanvas::Instance()->IsOpen());
+    EXPECT_EQ(Quillmere::MenuCanvas::Instance()->currentTab, 1);
 }
 
 TEST_F(InLevelTest, GoingHomeFromAMainEpisodeDoesNotAsk) {
@@ -270,7 +272,8 @@ TEST_F(InLevelTest, GoingHomeFromAMainEpisodeDoesNotAsk) {
     w.events.Click(w.canvas->HomeButton->Object());
     EXPECT_TRUE(w.levelManager->InMenu());
     EXPECT_TRUE(dialogs->title.empty());
-    EXPECT_TRUE(w.world().log().Contains("open menu on tab 2"));
+    EXPECT_TRUE(Quillmere::MenuCanvas::Instance()->IsOpen());
+    EXPECT_EQ(Quillmere::MenuCanvas::Instance()->currentTab, 2);
 }
 
 TEST_F(InLevelTest, TheFoundBoosterOfferGrantsOneForAWatchedAd) {

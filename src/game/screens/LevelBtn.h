@@ -1,0 +1,75 @@
+#pragma once
+// A level's button in the menus: the level's name and icon, whether it can be played (and why
+// not), and the buttons that start it. LevelBtn is the part every level button shares;
+// PlanetLevelBtn is a planet of the level menu, with its episode number and the reason a closed
+// level gives. A tap on an open level loads it through the level flow, with the loading
+// animation; with the empty carrier descriptor the menu gives, that is the level's current main
+// episode.
+//
+// Build() makes a planet button in code (a row of the menu's list) for scenes that do not lay
+// one out themselves.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "game/core/EpisodeData.h"
+#include "game/core/LevelSO.h"
+#include "game/screens/TextWidthPanel.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace Quillmere {
+
+class LevelBtn : public Platform::Component {
+public:
+    QM_TYPE(LevelBtn)
+
+    std::vector<Platform::Ref<Platform::Button>> Buttons;  // each starts the level
+    Platform::Ref<Platform::Text> Title;                   // optional
+    Platform::Ref<Platform::Image> Icon;                   // optional
+    std::vector<Platform::Ref<Platform::SceneObject>> AvailablePanels;
+    std::vector<Platform::Ref<Platform::SceneObject>> UnAvailablePanels;
+    LevelSO* level = nullptr;
+    std::shared_ptr<EpisodeData> data;  // what a tap loads
+
+    virtual void Init(LevelSO* levelSo, std::shared_ptr<EpisodeData> episodeData);
+    virtual void UpdateStaticUI();
+    virtual void UpdateDynamicUI();
+    void UpdateAllUI();
+    void OnClick();
+
+    void Start() override;
+    void OnDestroy() override;
+    void Describe(Platform::FieldVisitor& f) override;
+
+private:
+    Platform::SubscriptionBag clicks;
+    Platform::SubscriptionBag hub;
+};
+
+class PlanetLevelBtn : public LevelBtn {
+public:
+    QM_TYPE(PlanetLevelBtn)
+
+    Platform::Ref<Platform::Text> EpisodeText;        // optional: "Episode N"
+    Platform::Ref<Platform::SceneObject> UnAvailableReason;
+    Platform::Ref<TextWidthPanel> UnAvailableReasonText;
+    // Shown while the level's pack is still on its way to the device (a tap then waits for it).
+    Platform::Ref<Platform::SceneObject> DownloadingPanel;
+
+    void UpdateStaticUI() override;
+    void UpdateDynamicUI() override;
+    void Update() override;
+    void Describe(Platform::FieldVisitor& f) override;
+
+    // A row of the menu's list under parent, named after the level, with every field set.
+    static PlanetLevelBtn* Build(Platform::SceneObject& parent, const std::string& name, float height);
+
+private:
+    int shownDownloaded = -1;  // the pack's state the panels show (-1: not shown yet)
+};
+
+}  // namespace Quillmere
