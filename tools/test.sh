@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once in a normal build, once under ASan and UBSan.
+# Builds everything and runs every test: once in a normal build, once under ASan and UBSan;
+# then runs each fuzz target for a short fixed time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -14,4 +15,9 @@ if [ "${QM_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake --build build-asan -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
+fi
+
+# Each fuzz target for a short fixed time (bash tools/fuzz.sh --seconds N runs longer).
+if [ "${QM_SKIP_FUZZ:-0}" != "1" ]; then
+  bash tools/fuzz.sh --seconds "${QM_FUZZ_SECONDS:-20}"
 fi

@@ -106,6 +106,8 @@ Value Error(const std::string& message) { return Value{{"ok", false}, {"error", 
 
 ScriptDriver::ScriptDriver(DriverHost& host) : host(host) {}
 
+void ScriptDriver::SetFrameLimit(long long frames) { frameLimit = std::clamp(frames, 1LL, MaxFramesPerCommand); }
+
 bool ScriptDriver::Finished() const { return quit || (host.engine && host.engine->QuitRequested()); }
 
 std::string ScriptDriver::Format(const Value& answer) {
@@ -173,23 +175,22 @@ long long ScriptDriver::FramesFor(double seconds) const {
 Value ScriptDriver::Done() { return Value{{"ok", true}, {"frame", host.engine->Time().frameCount}}; }
 
 namespace {
-void CheckFrames(long long frames) {
-    if (frames > ScriptDriver::MaxFramesPerCommand)
-        throw CommandError{"more than " + std::to_string(ScriptDriver::MaxFramesPerCommand) + " frames in one command"};
+void CheckFrames(long long frames, long long limit) {
+    if (frames > limit) throw CommandError{"more than " + std::to_string(limit) + " frames in one command"};
 }
 Value ScreenJson(Vec2 p) { return Value::array({DriverDump::Tidy(p.x), DriverDump::Tidy(p.y)}); }
 }  // namespace
 
 Value ScriptDriver::Frames(const Json& c) {
     long long n = Count(c, "n");
-    CheckFrames(n);
+    CheckFrames(n, frameLimit);
     Advance(n);
     return Done();
 }
 
 Value ScriptDriver::Seconds(const Json& c) {
     long long n = FramesFor(NonNegative(c, "s"));
-    CheckFrames(n);
+    CheckFrames(n, frameLimit);
     Advance(n);
     return Done();
 }
@@ -245,7 +246,7 @@ Value ScriptDriver::Tap(const Json& c) {
 Value ScriptDriver::Drag(const Json& c) {
     Vec2 from = Point(c, "from"), to = Point(c, "to");
     long long n = std::max(1LL, FramesFor(NonNegative(c, "s")));
-    CheckFrames(n);
+    CheckFrames(n, frameLimit);
     if (!ObjectLocator::OnScreen(from)) throw CommandError{"a drag cannot start off screen"};
     host.input->PointerDown(from);
     Advance(1);
@@ -263,7 +264,7 @@ Value ScriptDriver::Pinch(const Json& c) {
     Vec2 center = Point(c, "center");
     double d0 = Ranged(c, "from", 0, MaxCoordinate), d1 = Ranged(c, "to", 0, MaxCoordinate);
     long long n = std::max(1LL, FramesFor(NonNegative(c, "s")));
-    CheckFrames(n);
+    CheckFrames(n, frameLimit);
     if (!ObjectLocator::OnScreen(center)) throw CommandError{"a pinch cannot be centred off screen"};
     auto fingers = [&](double d, auto send) {
         Vec2 half{static_cast<float>(d / 2), 0};

@@ -40,6 +40,8 @@ public:
     std::optional<Value> Execute(std::string_view line);
     // True once the script or the game asked to quit.
     bool Finished() const;
+    // Lowers the frames one command may run (1 to MaxFramesPerCommand), for harnesses that must stay fast.
+    void SetFrameLimit(long long frames);
 
     // Writes an answer as one line (invalid UTF-8 in names or log lines is replaced, never fatal).
     static std::string Format(const Value& answer);
@@ -64,6 +66,7 @@ private:
 
     DriverHost& host;
     bool quit = false;
+    long long frameLimit = MaxFramesPerCommand;
 };
 
 // Reads one line (without its '\n'); a line longer than MaxLineBytes comes back cut to

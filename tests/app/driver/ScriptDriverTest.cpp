@@ -280,6 +280,14 @@ TEST(ScriptDriverTest, BadLinesGetAnErrorAndTheRunGoesOn) {
     EXPECT_TRUE(scene.world.log().Contains(Platform::LogLevel::Warning, "line 1: unknown command \"fly\""));
 }
 
+TEST(ScriptDriverTest, ALowerFrameLimitRefusesLongerCommands) {
+    DriverScene scene;
+    scene.driver->SetFrameLimit(5);
+    EXPECT_EQ(scene.Do(R"({"do":"frames","n":6})")["error"], "more than 5 frames in one command");
+    EXPECT_EQ(scene.Do(R"({"do":"seconds","s":1})")["error"], "more than 5 frames in one command");
+    EXPECT_EQ(scene.Do(R"({"do":"frames","n":5})")["ok"], true);
+}
+
 TEST(ScriptDriverTest, EndOfInputAndAQuitOfTheGameEndTheRun) {
     DriverScene scene;
     int code = -1;
