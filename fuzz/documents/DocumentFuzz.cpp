@@ -25,13 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::vector<Platform::SceneOperationPtr> loads;
     for (const std::string& name : assets.SceneNames()) loads.push_back(assets.LoadScene(name));
-    engine.Tick(1.0 / 60);  // builds the scenes at its end
+    // Short steps: the reading and building are what is fuzzed here, not emitting thousands of particles.
+    engine.Tick(1.0 / 1000);  // builds the scenes at its end
 
     std::vector<Platform::SceneObject*> roots;
     for (Platform::Scene* scene : engine.LoadedScenes())
         for (Platform::SceneObject* root : scene->RootObjects()) roots.push_back(root);
     for (Platform::SceneObject* root : roots) Platform::Instantiate(*root);
-    engine.Tick(1.0 / 60);  // the first Start and Update of everything
+    engine.Tick(1.0 / 1000);  // the first Start and Update of everything
 
     for (Platform::Scene* scene : engine.LoadedScenes()) engine.UnloadSceneImmediate(scene);
     assets.Clear();

@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/DataDirectory.h"
+#include "platform/text/Utf.h"
 
 namespace Platform {
 namespace {
@@ -143,6 +144,12 @@ const nlohmann::json* PreferenceStore::Find(std::string_view key) const {
 }
 
 void PreferenceStore::Put(std::string_view key, nlohmann::json value) {
+    // Such a key would be written with replacement characters and could land on (and replace)
+    // another key that already is that text.
+    if (!Utf::IsValidUtf8(key)) {
+        Log::Warning("PreferenceStore: refused a key that is not valid UTF-8");
+        return;
+    }
     auto it = values.find(key);
     if (it != values.end() && *it == value && it->type() == value.type()) return;
     values[std::string(key)] = std::move(value);

@@ -38,7 +38,9 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     void SetInt(std::string_view key, int value);
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
-    // Refuses infinities and NaN with a warning: they have no JSON form.
+    // Refuses infinities and NaN with a warning: they have no JSON form. Every setter refuses a
+    // key that is not valid UTF-8 with a warning; a text value that is not is saved with
+    // replacement characters.
     void SetFloat(std::string_view key, float value);
     std::string GetString(std::string_view key, const std::string& defaultValue = "") const;
     void SetString(std::string_view key, const std::string& value);

@@ -91,6 +91,21 @@ TEST_F(PreferenceStoreTest, RefusesNonFiniteFloats) {
     EXPECT_EQ(log.sink->Count(LogLevel::Warning), 2u);
 }
 
+// Found by fuzzing: "A\xff" was saved as "A\uFFFD" and replaced the real key of that text.
+TEST_F(PreferenceStoreTest, RefusesKeysThatAreNotUtf8) {
+    {
+        PreferenceStore store(file);
+        LogCapture log;
+        store.SetFloat("A\xEF\xBF\xBD", 1.5f);
+        store.SetFloat("A\xff", 2.5f);
+        store.SetString("B\xc3", "x");
+        EXPECT_EQ(log.sink->Count(LogLevel::Warning), 2u);
+        EXPECT_FALSE(store.HasKey("A\xff"));
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(PreferenceStore(file).GetFloat("A\xEF\xBF\xBD"), 1.5f);
+}
+
 TEST_F(PreferenceStoreTest, SavesOnlyWhatChanged) {
     PreferenceStore store(file);
     EXPECT_TRUE(store.Save());
