@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once in a normal build, once under ASan and UBSan;
-# then runs each fuzz target for a short fixed time.
+# then runs the fuzz targets for a short fixed time shared by all of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -17,7 +17,8 @@ if [ "${QM_SKIP_SANITIZE:-0}" != "1" ]; then
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
 fi
 
-# Each fuzz target for a short fixed time (bash tools/fuzz.sh --seconds N runs longer).
+# Two minutes of fuzzing in all, whatever the number of targets (bash tools/fuzz.sh --seconds N
+# runs each longer).
 if [ "${QM_SKIP_FUZZ:-0}" != "1" ]; then
-  bash tools/fuzz.sh --seconds "${QM_FUZZ_SECONDS:-20}"
+  bash tools/fuzz.sh --total-seconds "${QM_FUZZ_TOTAL_SECONDS:-120}"
 fi
