@@ -51,7 +51,10 @@ CloudSaveManager::CloudSaveManager() {
 
 CloudSaveManager::~CloudSaveManager() = default;
 
-CloudSaveManager* CloudSaveManager::Instance() { return dynamic_cast<CloudSaveManager*>(SaveManager::Instance()); }
+CloudSaveManager* CloudSaveManager::Instance() {
+    if (auto* live = Existing()) return live;
+    return Platform::FindObjectOfType<CloudSaveManager>(true);
+}
 CloudSaveManager* CloudSaveManager::Existing() { return dynamic_cast<CloudSaveManager*>(SaveManager::Existing()); }
 
 std::function<void()>& CloudSaveManager::RestartGame() {

@@ -53,7 +53,8 @@ public:
     // Real seconds the start-up waits for the sign-in answer (0: for ever).
     float SignInTimeoutSeconds = 30;
 
-    // The single instance, when the game's save manager is a CloudSaveManager.
+    // The single instance, when the game's save manager is a CloudSaveManager (never made here:
+    // null when the scenes hold none).
     static CloudSaveManager* Instance();
     static CloudSaveManager* Existing();
 

@@ -154,6 +154,28 @@ TEST_F(SyncWindow, TheChoiceWindowShowsBothCopiesAndConfirmsTheChosenOne) {
     EXPECT_EQ(CloudSaveSyncWindow::PlayedTime(b->DataPointer()), 93784);
 }
 
+// A choice confirmed when no cloud save manager runs goes nowhere: asking for the manager must
+// not make a plain save manager on the way (it would then write saves of its own).
+TEST_F(SyncWindow, ConfirmingWithoutACloudManagerMakesNoSaveManager) {
+    SyncWindowScene scene;
+    world.Step();
+    auto cloudCopy = std::make_shared<CloudSaveData>();
+    auto localCopy = std::make_shared<CloudSaveData>();
+    AddProgress(*cloudCopy, 300, {3});
+    AddProgress(*localCopy, 100, {1});
+    scene.window->Open(cloudCopy, localCopy);
+    world.Step();
+    scene.useCloud->Press();
+    world.Step();
+    scene.ok->Press();
+    world.Step();
+    EXPECT_FALSE(scene.window->opened);
+    EXPECT_EQ(QmTest::CloudSaveManager::Instance(), nullptr);
+    EXPECT_EQ(VeskSaveSystem::SaveManager::Existing(), nullptr);
+    EXPECT_EQ(Platform::FindObjectOfType<VeskSaveSystem::SaveManager>(true), nullptr);
+    EXPECT_EQ(cloud.restarts, 0);
+}
+
 TEST_F(SyncWindow, ATieMarksTheLocalSaveAndChoosingItKeepsIt) {
     auto* a = cloud.Boot("A");
     AddProgress(a->Data(), 50, {2});
