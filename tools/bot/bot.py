@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Plays every episode of the game's content through the automation driver, the way a player
+does, and reports per episode the taps, misses, camera moves and game seconds it needed: a
+table on standard output, bot.json and bot.png in the output folder.
+
+    python3 tools/bot/bot.py --exe build/quillmere [--content content] [--out build/bot]
+
+An episode it cannot win stops the run (exit 1) with the episode, the objects left and a
+screenshot. Runs at an accelerated fixed step (--dt, game seconds per frame)."""
+import argparse
+import json
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game import Game, GameError  # noqa: E402
+from player import EpisodeFault, Player  # noqa: E402
+import report  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def read_levels(content):
+    """The levels in play order with their number of episodes, from the content's level files."""
+    folder = os.path.join(content, "levels")
+    order, defs = [], {}
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if not name.endswith(".json"):
+            continue
+        with open(os.path.join(folder, name)) as f:
+            data = json.load(f)
+        for asset in data.get("assets", []):
+            if asset.get("type") == "LevelSO":
+                defs[asset["name"]] = asset
+        for c in (data.get("root") or {}).get("components", []):
+            if c.get("type") == "GameManager":
+                order = list(c.get("Levels", []))
+    order = [n for n in order if n in defs] or sorted(defs)
+    return [{"name": n, "episodes": int(defs[n].get("EpisodesCount", 1)),
+             "challenges": len(defs[n].get("ChallengeDatas", []))} for n in order]
+
+
+class Session:
+    """One run of the executable and the player on it."""
+
+    def __init__(self, args, data_dir, log_path, env=None):
+        self.args = args
+        self.game = Game(args.exe, data_dir, log_path, content=args.content, dt=args.dt, seed=args.seed, env=env)
+        self.player = Player(self.game, max_passes=args.max_passes)
+        self.game.frames(2)
+        self.player.look()
+
+    def level_state(self, name):
+        for entry in self.player.state.get("levels", []):
+            if entry.get("name") == name:
+                return entry
+        return None
+
+    def open_level(self, name):
+        """Goes to the level's current episode (the menu's button when one shows, else the console)."""
+        p = self.player
+        state = p.look()
+        if state.get("level") == name and p.in_episode(state) and not p.won(state):
+            return
+        entry = self.level_state(name)
+        if entry is not None and entry.get("available") is False:
+            raise EpisodeFault("level %s is not open" % name)
+        answer = self.game.console("level.play " + name, check=False)
+        if not answer.get("ok"):
+            raise EpisodeFault("level %s cannot be played: %s" % (name, answer.get("lines")))
+        self.wait_fresh_episode(name)
+
+    def wait_fresh_episode(self, name, seconds=60):
+        p = self.player
+        t0 = p.look()["time"]
+        while True:
+            state = p.look()
+            if state.get("level") == name and p.in_episode(state) and not p.won(state):
+                return state
+            if state["time"] - t0 > seconds:
+                raise EpisodeFault("level %s did not start within %g game seconds" % (name, seconds))
+            self.game.frames(2)
+
+    def play(self, name, say):
+        """Plays the level's current episode to its win and leaves the win window."""
+        self.open_level(name)
+        entry = self.level_state(name) or {}
+        row = {"level": name, "episode": entry.get("episode"), "taps": 0, "misses": 0, "moves": 0}
+        t = time.monotonic()
+        try:
+            self.player.play_episode(row)
+        finally:
+            row["wall"] = round(time.monotonic() - t, 3)
+        row["result"] = "won"
+        if not self.player.leave_win_window():
+            row["result"] = "won, no win window"
+        say(report.row_text(row))
+        return row
+
+    def close(self):
+        return self.game.quit()
+
+
+def content_plan(levels, first_only):
+    plan = []
+    for level in levels:
+        for _ in range(1 if first_only else level["episodes"]):
+            plan.append(level["name"])
+    return plan
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--exe", default=os.path.join(ROOT, "build", "quillmere"))
+    ap.add_argument("--content", default=None, help="content folder (default: the executable's built-in content)")
+    ap.add_argument("--out", default=os.path.join(ROOT, "build", "bot"), help="folder for bot.json, bot.png and screenshots")
+    ap.add_argument("--dt", type=float, default=0.1, help="game seconds per frame (accelerated fixed step)")
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--first-only", action="store_true", help="only each level's first episode")
+    ap.add_argument("--max-passes", type=int, default=12, help="sweeps of a level before an episode counts as lost")
+    args = ap.parse_args(argv)
+
+    levels = read_levels(args.content or os.path.join(ROOT, "content"))
+    if not levels:
+        print("bot: no levels in the content", file=sys.stderr)
+        return 2
+    os.makedirs(args.out, exist_ok=True)
+    data_dir = tempfile.mkdtemp(prefix="quillmere-bot-")
+    log_path = os.path.join(args.out, "bot-game.log")
+    if os.path.exists(log_path):
+        os.remove(log_path)
+    rows, fault = [], None
+    session = Session(args, data_dir, log_path)
+    print(report.header_text())
+    try:
+        for name in content_plan(levels, args.first_only):
+            try:
+                rows.append(session.play(name, print))
+            except EpisodeFault as e:
+                fault = {"level": name, "episode": (session.level_state(name) or {}).get("episode"),
+                         "error": str(e), "left": e.left, "screenshot": e.screenshot}
+                break
+    except GameError as e:
+        fault = {"error": "the game failed: %s" % e, "left": [], "screenshot": None}
+    finally:
+        code = session.close()
+    if fault is None and code != 0:
+        fault = {"error": "the game exited with %s" % code, "left": [], "screenshot": None}
+    if fault and fault.get("screenshot"):
+        kept = os.path.join(args.out, "bot-fault.png")
+        shutil.copyfile(fault["screenshot"], kept)
+        fault["screenshot"] = kept
+    shutil.rmtree(data_dir, ignore_errors=True)
+
+    summary = report.summary(rows)
+    print(report.footer_text(summary))
+    with open(os.path.join(args.out, "bot.json"), "w") as f:
+        json.dump({"episodes": rows, "summary": summary, "fault": fault, "dt": args.dt}, f, indent=1)
+    picture = report.episode_picture(rows, os.path.join(args.out, "bot.png"))
+    print("bot: wrote %s%s" % (os.path.join(args.out, "bot.json"), (" and " + picture) if picture else ""))
+    if fault:
+        print("bot: FAULT in %s episode %s: %s" % (fault.get("level"), fault.get("episode"), fault["error"]))
+        for o in fault["left"]:
+            print("bot:   left: %s (%s)%s" % (o["path"], o.get("sprite"), "" if o.get("active") else " inactive"))
+        if fault.get("screenshot"):
+            print("bot:   screenshot: " + fault["screenshot"])
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

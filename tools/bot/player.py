@@ -1,0 +1,294 @@
+"""A player made of the driver's dump and its taps. It sees what a person sees: the camera, the
+windows and their buttons, and the hidden objects that are active and lie on screen (the dump
+gives a screen point only for those). It pans and zooms with drags and pinches, taps screen
+points only (never an object by name), wins each episode, and continues with the next."""
+import re
+import time
+
+
+class EpisodeFault(Exception):
+    """An episode the player could not win: a fault of the content or of the game."""
+
+    def __init__(self, message, left=None, screenshot=None):
+        super().__init__(message)
+        self.left = left or []
+        self.screenshot = screenshot
+
+
+# Words of the buttons that leave a win window for the next episode, best first.
+CONTINUE_WORDS = ["continue", "next", "claim", "collect", "ok", "play", "close"]
+# Never pressed to continue: they leave the level or spend something.
+AVOID_WORDS = ["home", "menu", "ad", "rewarded", "double", "buy", "settings", "back"]
+
+
+def _button_rank(path):
+    name = path.rsplit("/", 1)[-1].lower()
+    if any(re.search(r"(^|[^a-z])%s" % w, name) for w in AVOID_WORDS):
+        return None
+    for i, word in enumerate(CONTINUE_WORDS):
+        if word in name:
+            return i
+    return len(CONTINUE_WORDS)
+
+
+class Player:
+    # Frames to let a pan's or a zoom's inertia die out (it halves every frame).
+    SETTLE_FRAMES = 8
+    # Frames after a round of taps, so that flights end and the clusters show what comes next.
+    AFTER_TAPS_FRAMES = 3
+    # Pixels kept clear inside the usable part of the screen when tapping or dragging.
+    MARGIN = 8
+
+    def __init__(self, game, say=print, max_passes=12, max_episode_seconds=900):
+        self.game = game
+        self.say = say
+        self.width, self.height = game.size
+        self.max_passes = max_passes
+        self.max_episode_seconds = max_episode_seconds
+        # World units the camera moves per dragged pixel and per unit of camera size; learnt
+        # from every drag that was not stopped by the level's edge.
+        self.drag_gain = 0.002
+        self.state = None
+
+    # -- seeing ---------------------------------------------------------------------------
+
+    def look(self):
+        self.state = self.game.dump()
+        return self.state
+
+    def usable_rect(self, state=None):
+        """The part of the screen that shows the level and takes taps (between the UI strips)."""
+        cam = (state or self.state)["camera"]
+        usable = cam.get("usable")
+        if not usable:
+            return (0, 0, self.width, self.height)
+        px, py = cam["position"]
+        s = cam["size"]
+        scale = self.height / (2.0 * s)
+        (cx, cy), (ex, ey) = usable["center"], usable["extents"]
+        left = self.width / 2 + (cx - ex - px) * scale
+        right = self.width / 2 + (cx + ex - px) * scale
+        top = self.height / 2 - (cy + ey - py) * scale
+        bottom = self.height / 2 - (cy - ey - py) * scale
+        m = self.MARGIN
+        return (max(0, left) + m, max(0, top) + m, min(self.width, right) - m, min(self.height, bottom) - m)
+
+    def visible_targets(self, state=None, skip=()):
+        state = state or self.state
+        x0, y0, x1, y1 = self.usable_rect(state)
+        found = []
+        for o in state.get("objects", []):
+            p = o.get("screen")
+            if o.get("state") != "Available" or not o.get("active") or not p or o["path"] in skip:
+                continue
+            if x0 <= p[0] <= x1 and y0 <= p[1] <= y1:
+                found.append(o)
+        return found
+
+    @staticmethod
+    def available(state):
+        return [o for o in state.get("objects", []) if o.get("state") == "Available"]
+
+    @staticmethod
+    def in_episode(state):
+        return bool(state.get("gameRunning")) and state.get("episode") is not None and \
+            bool((state.get("camera") or {}).get("canMove"))
+
+    def opened_windows(self, state=None):
+        state = state or self.state
+        return [w for w in state.get("windows", [])
+                if w.get("state") in ("Opened", "Opening") and w.get("path") != "GameCanvas"]
+
+    # -- moving the camera ----------------------------------------------------------------
+
+    def settle(self):
+        self.game.frames(self.SETTLE_FRAMES)
+        return self.look()
+
+    def zoom_out(self, stats):
+        """Pinches until the camera is as far out as the level allows."""
+        for _ in range(10):
+            cam = self.state["camera"]
+            before = cam["size"]
+            limits = cam.get("zoomLimits") or [0, 1e9]
+            if before >= limits[1] * 0.999:
+                return
+            x0, y0, x1, y1 = self.usable_rect()
+            centre = [(x0 + x1) / 2, (y0 + y1) / 2]
+            span = min(x1 - x0, y1 - y0) * 0.9
+            self.game.call({"do": "pinch", "center": centre, "from": span, "to": span * 0.1, "s": 0})
+            stats["moves"] += 1
+            self.settle()
+            if self.state["camera"]["size"] <= before * 1.001:
+                return
+
+    def pan_by(self, dx, dy, stats):
+        """Moves the camera by (dx, dy) world units with one drag; returns how far it went."""
+        cam = self.state["camera"]
+        size = cam["size"]
+        x0, y0, x1, y1 = self.usable_rect()
+        max_x, max_y = (x1 - x0) * 0.9, (y1 - y0) * 0.9
+        # The content follows the finger: the camera goes right when the finger goes left.
+        fx = -dx / (self.drag_gain * size)
+        fy = dy / (self.drag_gain * size)
+        k = max(abs(fx) / max_x if max_x > 0 else 1, abs(fy) / max_y if max_y > 0 else 1, 1.0)
+        fx, fy = fx / k, fy / k
+        cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+        start = (cx - fx / 2, cy - fy / 2)
+        end = (cx + fx / 2, cy + fy / 2)
+        before = cam["position"]
+        self.game.drag(start, end, 0)
+        stats["moves"] += 1
+        self.settle()
+        after = self.state["camera"]["position"]
+        moved = (after[0] - before[0], after[1] - before[1])
+        # Learn the gain from an axis that moved freely (not stopped by an edge).
+        for want, got, finger in ((dx / k, moved[0], -fx), (dy / k, moved[1], fy)):
+            if abs(finger) > 40 and abs(want) > 1e-6 and 0.5 < got / want < 2.0:
+                self.drag_gain = abs(got) / (abs(finger) * size)
+        return moved
+
+    def view_size(self):
+        """Width and height in world units of the usable view."""
+        ex, ey = self.state["camera"]["usable"]["extents"]
+        return 2 * ex, 2 * ey
+
+    # -- tapping ---------------------------------------------------------------------------
+
+    def harvest(self, stats, failures):
+        """Taps every hidden object in view until no new one shows; returns how many were found."""
+        found = 0
+        for _ in range(40):
+            skip = {p for p, n in failures.items() if n >= 2}
+            targets = self.visible_targets(skip=skip)
+            if not targets:
+                # Objects the clusters bring in show a frame or two after a find.
+                if found:
+                    self.game.frames(self.AFTER_TAPS_FRAMES)
+                    self.look()
+                    if self.visible_targets(skip=skip):
+                        continue
+                return found
+            before = {o["path"] for o in self.available(self.state)}
+            for o in targets:
+                x, y = o["screen"]
+                answer = self.game.tap(x, y)
+                if answer.get("tapped"):
+                    stats["taps"] += 1
+            self.game.frames(self.AFTER_TAPS_FRAMES)
+            self.look()
+            after = {o["path"] for o in self.available(self.state)}
+            collected = len(before - after)
+            found += collected
+            stats["misses"] += max(0, len(targets) - collected)
+            for o in targets:
+                if o["path"] in after:
+                    failures[o["path"]] = failures.get(o["path"], 0) + 1
+            if self.won():
+                return found
+        return found
+
+    def won(self, state=None):
+        state = state or self.state
+        ep = state.get("episode")
+        return ep is not None and ep.get("all", 0) > 0 and ep.get("collected", 0) >= ep.get("all", 0)
+
+    # -- one episode ---------------------------------------------------------------------
+
+    def wait_for_episode(self, seconds=60):
+        """Runs frames until a level is being played and its camera can move."""
+        step = 0
+        while True:
+            self.look()
+            if self.in_episode(self.state) and not self.won():
+                return self.state
+            if self.state["time"] > seconds and step > 0:
+                raise EpisodeFault("no episode began within %g game seconds" % seconds)
+            self.game.frames(2)
+            step += 1
+
+    def sweep(self, stats, failures):
+        """One pass over the whole level in rows of views, tapping what each view shows."""
+        found = self.harvest(stats, failures)
+        if self.won():
+            return found
+        w, h = self.view_size()
+        step_x, step_y = w * 0.85, h * 0.85
+        # Start at the top left corner.
+        for _ in range(8):
+            moved = self.pan_by(-4 * w, 4 * h, stats)
+            if abs(moved[0]) < 0.01 * w and abs(moved[1]) < 0.01 * h:
+                break
+        found += self.harvest(stats, failures)
+        direction = 1
+        for _row in range(50):
+            for _col in range(50):
+                if self.won():
+                    return found
+                moved = self.pan_by(direction * step_x, 0, stats)
+                if abs(moved[0]) < 0.05 * step_x:
+                    break
+                found += self.harvest(stats, failures)
+            if self.won():
+                return found
+            moved = self.pan_by(0, -step_y, stats)
+            if abs(moved[1]) < 0.05 * step_y:
+                break
+            found += self.harvest(stats, failures)
+            direction = -direction
+        return found
+
+    def play_episode(self, stats):
+        """Finds every hidden object of the episode in play; returns when it is won."""
+        state = self.wait_for_episode()
+        start_time = state["time"]
+        stats.setdefault("taps", 0)
+        stats.setdefault("misses", 0)
+        stats.setdefault("moves", 0)
+        stats["objects"] = state["episode"]["all"]
+        stats["kind"] = state["episode"]["kind"]
+        self.zoom_out(stats)
+        failures = {}
+        idle_passes = 0
+        passes = 0
+        while not self.won():
+            passes += 1
+            found = self.sweep(stats, failures)
+            if self.won():
+                break
+            idle_passes = 0 if found else idle_passes + 1
+            # An object that failed twice gets fresh chances in the next pass (from another view).
+            failures.clear()
+            if idle_passes >= 2 or passes >= self.max_passes or \
+                    self.state["time"] - start_time > self.max_episode_seconds:
+                left = [{"path": o["path"], "sprite": o.get("sprite"), "active": o.get("active")}
+                        for o in self.available(self.state)]
+                shot = None
+                try:
+                    shot = self.game.screenshot("bot-fault.png")
+                except Exception:  # the fault report matters more than its picture
+                    pass
+                raise EpisodeFault("%d of %d objects could not be found after %d passes" %
+                                   (len(left), self.state["episode"]["all"], passes), left, shot)
+        stats["seconds"] = round(self.state["time"] - start_time, 3)
+        stats["passes"] = passes
+        return stats
+
+    # -- after the win -------------------------------------------------------------------
+
+    def leave_win_window(self, timeout_seconds=30):
+        """Presses the win window's continue button once it shows; True when one was pressed."""
+        t0 = self.state["time"]
+        while self.state["time"] - t0 < timeout_seconds:
+            for window in self.opened_windows():
+                if window.get("state") != "Opened":
+                    continue
+                ranked = sorted((r, b) for b in window.get("buttons", []) if (r := _button_rank(b)) is not None)
+                if ranked:
+                    self.game.press(ranked[0][1])
+                    self.game.frames(2)
+                    self.look()
+                    return True
+            self.game.frames(2)
+            self.look()
+        return False
