@@ -25,12 +25,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 
 def read_levels(content):
     """The levels in play order with their number of episodes, from the content's level files."""
-    folder = os.path.join(content, "levels")
     order, defs = [], {}
-    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
-        if not name.endswith(".json"):
-            continue
-        with open(os.path.join(folder, name)) as f:
+    files = [os.path.join(content, sub, name) for sub in ("levels", "assets")
+             for name in (sorted(os.listdir(os.path.join(content, sub))) if os.path.isdir(os.path.join(content, sub)) else [])
+             if name.endswith(".json")]
+    for path in files:
+        with open(path) as f:
             data = json.load(f)
         for asset in data.get("assets", []):
             if asset.get("type") == "LevelSO":
@@ -92,8 +92,13 @@ class Session:
         t = time.monotonic()
         try:
             self.player.play_episode(row)
-        finally:
+        except EpisodeFault as e:
             row["wall"] = round(time.monotonic() - t, 3)
+            row["result"] = "FAULT"
+            e.row = row
+            say(report.row_text(row))
+            raise
+        row["wall"] = round(time.monotonic() - t, 3)
         row["result"] = "won"
         if not self.player.leave_win_window():
             row["result"] = "won, no win window"
@@ -140,6 +145,8 @@ def main(argv=None):
             try:
                 rows.append(session.play(name, print))
             except EpisodeFault as e:
+                if getattr(e, "row", None):
+                    rows.append(e.row)
                 fault = {"level": name, "episode": (session.level_state(name) or {}).get("episode"),
                          "error": str(e), "left": e.left, "screenshot": e.screenshot}
                 break

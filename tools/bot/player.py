@@ -261,6 +261,8 @@ class Player:
             failures.clear()
             if idle_passes >= 2 or passes >= self.max_passes or \
                     self.state["time"] - start_time > self.max_episode_seconds:
+                stats["seconds"] = round(self.state["time"] - start_time, 3)
+                stats["passes"] = passes
                 left = [{"path": o["path"], "sprite": o.get("sprite"), "active": o.get("active")}
                         for o in self.available(self.state)]
                 shot = None
