@@ -71,18 +71,7 @@ class Session:
         answer = self.game.console("level.play " + name, check=False)
         if not answer.get("ok"):
             raise EpisodeFault("level %s cannot be played: %s" % (name, answer.get("lines")))
-        self.wait_fresh_episode(name)
-
-    def wait_fresh_episode(self, name, seconds=60):
-        p = self.player
-        t0 = p.look()["time"]
-        while True:
-            state = p.look()
-            if state.get("level") == name and p.in_episode(state) and not p.won(state):
-                return state
-            if state["time"] - t0 > seconds:
-                raise EpisodeFault("level %s did not start within %g game seconds" % (name, seconds))
-            self.game.frames(2)
+        self.player.wait_for_episode(name)
 
     def play(self, name, say):
         """Plays the level's current episode to its win and leaves the win window."""
@@ -91,7 +80,7 @@ class Session:
         row = {"level": name, "episode": entry.get("episode"), "taps": 0, "misses": 0, "moves": 0}
         t = time.monotonic()
         try:
-            self.player.play_episode(row)
+            self.player.play_episode(row, name)
         except EpisodeFault as e:
             row["wall"] = round(time.monotonic() - t, 3)
             row["result"] = "FAULT"

@@ -39,9 +39,10 @@ class Player:
     # Pixels kept clear inside the usable part of the screen when tapping or dragging.
     MARGIN = 8
 
-    def __init__(self, game, say=print, max_passes=12, max_episode_seconds=900):
+    def __init__(self, game, say=print, max_passes=12, max_episode_seconds=900, trace=None):
         self.game = game
         self.say = say
+        self.trace = trace or (lambda _text: None)
         self.width, self.height = game.size
         self.max_passes = max_passes
         self.max_episode_seconds = max_episode_seconds
@@ -155,38 +156,71 @@ class Player:
 
     # -- tapping ---------------------------------------------------------------------------
 
+    def visible_props(self, state=None, skip=()):
+        """Props in view that give up hidden objects when tapped (a chest, a bush, a sack)."""
+        state = state or self.state
+        x0, y0, x1, y1 = self.usable_rect(state)
+        found = []
+        for i in state.get("interactives", []):
+            p = i.get("screen")
+            if "Spawner" not in str(i.get("kind")) or not i.get("tappable") or not i.get("active") or not p \
+                    or i["path"] in skip:
+                continue
+            if x0 <= p[0] <= x1 and y0 <= p[1] <= y1:
+                found.append(i)
+        return found
+
+    def snapshot(self):
+        objects = {o["path"]: o.get("state") for o in self.state.get("objects", [])}
+        props = {i["path"]: bool(i.get("tappable")) for i in self.state.get("interactives", [])}
+        return objects, props
+
     def harvest(self, stats, failures):
-        """Taps every hidden object in view until no new one shows; returns how many were found."""
-        found = 0
+        """Taps every hidden object and prop in view until nothing new shows; returns the progress
+        made (objects found, props opened, objects revealed)."""
+        progress = 0
         for _ in range(40):
             skip = {p for p, n in failures.items() if n >= 2}
-            targets = self.visible_targets(skip=skip)
-            if not targets:
+            objects = self.visible_targets(skip=skip)
+            props = self.visible_props(skip=skip)
+            if not objects and not props:
                 # Objects the clusters bring in show a frame or two after a find.
-                if found:
+                if progress:
                     self.game.frames(self.AFTER_TAPS_FRAMES)
                     self.look()
-                    if self.visible_targets(skip=skip):
+                    if self.visible_targets(skip=skip) or self.visible_props(skip=skip):
                         continue
-                return found
-            before = {o["path"] for o in self.available(self.state)}
-            for o in targets:
-                x, y = o["screen"]
+                return progress
+            before_objects, before_props = self.snapshot()
+            cam = self.state["camera"]
+            self.trace("view at %s size %s (time %.2f)" % (cam["position"], cam["size"], self.state["time"]))
+            tapped = 0
+            for target in objects + props:
+                x, y = target["screen"]
                 answer = self.game.tap(x, y)
                 if answer.get("tapped"):
-                    stats["taps"] += 1
+                    tapped += 1
+                self.trace("tap %s at (%.0f, %.0f) for %s: %s" % (
+                    "prop" if target in props else "object", x, y, target["path"], answer.get("target")))
+            stats["taps"] += tapped
             self.game.frames(self.AFTER_TAPS_FRAMES)
             self.look()
-            after = {o["path"] for o in self.available(self.state)}
-            collected = len(before - after)
-            found += collected
-            stats["misses"] += max(0, len(targets) - collected)
-            for o in targets:
-                if o["path"] in after:
+            after_objects, after_props = self.snapshot()
+            collected = sum(1 for p, st in before_objects.items() if st == "Available" and after_objects.get(p) != "Available")
+            revealed = sum(1 for p, st in before_objects.items() if st == "NotAvailable" and after_objects.get(p) not in (None, "NotAvailable"))
+            opened = sum(1 for p, t in before_props.items() if t and not after_props.get(p, False))
+            progress += collected + revealed + opened
+            stats["misses"] += max(0, tapped - (collected + revealed + opened))
+            for o in objects:
+                if after_objects.get(o["path"]) == "Available":
+                    self.trace("  still there: %s (state %s)" % (o["path"], after_objects.get(o["path"])))
                     failures[o["path"]] = failures.get(o["path"], 0) + 1
+            for i in props:
+                if after_props.get(i["path"]) and not revealed:
+                    failures[i["path"]] = failures.get(i["path"], 0) + 1
             if self.won():
-                return found
-        return found
+                return progress
+        return progress
 
     def won(self, state=None):
         state = state or self.state
@@ -195,17 +229,26 @@ class Player:
 
     # -- one episode ---------------------------------------------------------------------
 
-    def wait_for_episode(self, seconds=60):
-        """Runs frames until a level is being played and its camera can move."""
-        step = 0
+    def wait_for_episode(self, level=None, seconds=60, calm=0.5):
+        """Runs frames until an episode (of this level, when given) is being played, not yet won,
+        and has stayed so with a still camera for `calm` game seconds: a level that has just been
+        handed its episode still resets its camera a frame or two later."""
+        t0 = self.look()["time"]
+        since, camera = None, None
         while True:
-            self.look()
-            if self.in_episode(self.state) and not self.won():
-                return self.state
-            if self.state["time"] > seconds and step > 0:
-                raise EpisodeFault("no episode began within %g game seconds" % seconds)
+            state = self.state
+            ready = self.in_episode(state) and not self.won(state) and (level is None or state.get("level") == level)
+            if not ready:
+                since = None
+            elif since is None or state["camera"] != camera:
+                since, camera = state["time"], state["camera"]
+            elif state["time"] - since >= calm:
+                return state
+            if state["time"] - t0 > seconds:
+                raise EpisodeFault("no episode%s began within %g game seconds" %
+                                   (" of " + level if level else "", seconds))
             self.game.frames(2)
-            step += 1
+            self.look()
 
     def sweep(self, stats, failures):
         """One pass over the whole level in rows of views, tapping what each view shows."""
@@ -238,9 +281,9 @@ class Player:
             direction = -direction
         return found
 
-    def play_episode(self, stats):
+    def play_episode(self, stats, level=None):
         """Finds every hidden object of the episode in play; returns when it is won."""
-        state = self.wait_for_episode()
+        state = self.wait_for_episode(level)
         start_time = state["time"]
         stats.setdefault("taps", 0)
         stats.setdefault("misses", 0)

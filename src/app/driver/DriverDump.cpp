@@ -39,8 +39,8 @@ Value Section(const char* name, Value (*read)()) {
 
 Value Point(Platform::Vec2 p) { return Value::array({DriverDump::Tidy(p.x), DriverDump::Tidy(p.y)}); }
 
-// Adds the screen point of each hidden object (null while off screen or inactive) and the world
-// point of each world object (null for one on the user interface).
+// Adds the screen point of each hidden object or prop (null while off screen or inactive) and
+// the world point of each world object (null for one on the user interface).
 Value WithScreenPoints(Value objects) {
     if (!objects.is_array()) return Value::array();
     for (Value& entry : objects) {
@@ -101,6 +101,7 @@ Value DriverDump::Build(Platform::Engine& engine) {
     state["levels"] = StateDump::Produce("levels", Value::array());
     state["episode"] = Section("episode", GameDump::Episode);
     state["objects"] = WithScreenPoints(Section("objects", GameDump::Objects));
+    state["interactives"] = WithScreenPoints(Section("interactives", GameDump::Interactives));
     state["windows"] = WithButtons(StateDump::Produce("windows", Value::array()));
     state["menu"] = StateDump::Produce("menu", nullptr);  // the main menu's planets and their play buttons
     state["win"] = StateDump::Produce("win", nullptr);    // the win window and its buttons

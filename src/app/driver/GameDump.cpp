@@ -3,6 +3,7 @@
 #include "game/core/LevelManager.h"
 #include "game/episodes/ChallengeLevelEpisode.h"
 #include "game/episodes/HiddenObjectBehaviour.h"
+#include "game/episodes/IInteractive.h"
 #include "game/episodes/Level.h"
 #include "game/episodes/LevelEpisode.h"
 
@@ -84,6 +85,23 @@ Value GameDump::Objects() {
                                  {"state", state ? Value(state) : Value(static_cast<int>(o->CurrentState()))},
                                  {"active", o->Object().IsActiveInHierarchy()}});
         }
+    }
+    return list;
+}
+
+Value GameDump::Interactives() {
+    Value list = Value::array();
+    LevelEpisode* episode = CurrentEpisode();
+    if (!episode) return list;
+    for (const auto& ref : episode->Interactives) {
+        IInteractive* interactive = ref.Get();
+        Platform::Component* component = ref.GetComponent();
+        // Hidden objects are listed under "objects".
+        if (!interactive || !component || dynamic_cast<HiddenObjectBehaviour*>(component)) continue;
+        list.push_back(Value{{"path", component->Object().Path()},
+                             {"kind", std::string(component->TypeName())},
+                             {"tappable", interactive->IsActive()},
+                             {"active", component->Object().IsActiveInHierarchy()}});
     }
     return list;
 }

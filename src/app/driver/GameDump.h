@@ -18,6 +18,9 @@ public:
     static Value Episode();
     // Every hidden object of the episode: {"path","sprite","state","active"}.
     static Value Objects();
+    // The episode's other tappable things that a player sees (props that give up objects, doors):
+    // {"path","kind","tappable"}; "tappable" turns false once a prop has given up its object.
+    static Value Interactives();
 };
 
 }  // namespace Quillmere::App

@@ -70,4 +70,24 @@ TEST_F(LevelDump, FollowsTheLevelFlowFromLoadToTheNextEpisode) {
         EXPECT_TRUE(o["screen"].is_null());  // no camera in this world: nothing is on screen
     }
 }
+TEST_F(LevelDump, ListsThePropsThatGiveUpObjectsUntilTheyHave) {
+    EXPECT_EQ(Dump()["interactives"], ScriptDriver::Value::array());
+    ASSERT_TRUE(w.Load(std::make_shared<Quillmere::CarrierData>()));
+    auto loaded = Dump();
+    ScriptDriver::Value chest;
+    for (auto& i : loaded["interactives"]) {
+        EXPECT_NE(i["kind"], "SpriteHiddenObject") << i.dump();  // hidden objects are under "objects"
+        if (i["path"].get<std::string>().ends_with("/Chest")) chest = i;
+    }
+    ASSERT_TRUE(chest.is_object()) << loaded["interactives"].dump();
+    EXPECT_EQ(chest["kind"], "OnceSpawner");
+    EXPECT_EQ(chest["tappable"], true);
+    EXPECT_EQ(chest["active"], true);
+    EXPECT_TRUE(chest["screen"].is_null());  // no camera in this world
+
+    w.PlayChest();
+    for (auto& i : Dump()["interactives"])
+        if (i["path"] == chest["path"]) EXPECT_EQ(i["tappable"], false) << i.dump();
+}
+
 }  // namespace
