@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build clang libclang-rt-14-dev pkg-config
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  fonts-dejavu-core xvfb xauth xdotool python3
+  fonts-dejavu-core xvfb xauth xdotool python3 python3-matplotlib
 )
 # The content generators (tools/content/generate.sh) also need Debian's Python imaging packages,
 # and npm to fetch the open art; a Node.js that brings its own npm conflicts with Debian's npm.
