@@ -66,8 +66,30 @@ void LevelBtn::UpdateDynamicUI() {
 
 void LevelBtn::OnClick() {
     if (!level || !level->isAvailable()) return;
+    if (level->IsDownloaded()) {
+        Play();
+        return;
+    }
+    waitingForPack = true;
+    AssetBundlesManager::ForceDownloadAssetBundle(level->Scene);
+}
+
+void LevelBtn::Play() {
     if (LevelManager* manager = LevelManager::Instance())
         manager->LoadLevel(level, data ? data : std::make_shared<CarrierData>(), true);
+}
+
+void LevelBtn::Update() {
+    if (!waitingForPack || !level) return;
+    LevelManager* manager = LevelManager::Instance();
+    // Another level was started meanwhile: the wait is over.
+    if (!manager || !manager->InMenu() || manager->IsLoading()) {
+        waitingForPack = false;
+        return;
+    }
+    if (!level->IsDownloaded()) return;
+    waitingForPack = false;
+    Play();
 }
 
 void LevelBtn::Describe(Platform::FieldVisitor& f) {
@@ -96,16 +118,16 @@ void PlanetLevelBtn::UpdateDynamicUI() {
     if (Platform::SceneObject* reason = UnAvailableReason.Get()) reason->SetActive(!available);
     if (!available)
         if (TextWidthPanel* text = UnAvailableReasonText.Get()) text->SetText(level->UnAvailableReason());
-    shownDownloaded = -1;
+    shownWaiting = -1;
 }
 
 void PlanetLevelBtn::Update() {
-    // The pack of an open level may still be coming: the button says so until it is here.
-    if (!level || !DownloadingPanel) return;
-    int downloaded = level->IsDownloaded() ? 1 : 0;
-    if (downloaded == shownDownloaded) return;
-    shownDownloaded = downloaded;
-    DownloadingPanel->SetActive(!downloaded && level->isAvailable());
+    LevelBtn::Update();
+    if (!DownloadingPanel) return;
+    int waiting = WaitingForPack() ? 1 : 0;
+    if (waiting == shownWaiting) return;
+    shownWaiting = waiting;
+    DownloadingPanel->SetActive(waiting);
 }
 
 void PlanetLevelBtn::Describe(Platform::FieldVisitor& f) {

@@ -1,6 +1,7 @@
 #pragma once
 // A level's button in the menus: the level's name and icon, whether it can be played (and why
-// not), and the buttons that start it. LevelBtn is the part every level button shares;
+// not), and the buttons that start it. A tap on an open level whose pack is not on the device
+// yet starts its download and plays the level once it is there (the button says so meanwhile). LevelBtn is the part every level button shares;
 // PlanetLevelBtn is a planet of the level menu, with its episode number and the reason a closed
 // level gives. A tap on an open level loads it through the level flow, with the loading
 // animation; with the empty carrier descriptor the menu gives, that is the level's current main
@@ -40,14 +41,19 @@ public:
     virtual void UpdateDynamicUI();
     void UpdateAllUI();
     void OnClick();
+    // A tap is waiting for the level's pack.
+    bool WaitingForPack() const { return waitingForPack; }
 
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void Describe(Platform::FieldVisitor& f) override;
 
 private:
+    void Play();
     Platform::SubscriptionBag clicks;
     Platform::SubscriptionBag hub;
+    bool waitingForPack = false;
 };
 
 class PlanetLevelBtn : public LevelBtn {
@@ -57,7 +63,7 @@ public:
     Platform::Ref<Platform::Text> EpisodeText;        // optional: "Episode N"
     Platform::Ref<Platform::SceneObject> UnAvailableReason;
     Platform::Ref<TextWidthPanel> UnAvailableReasonText;
-    // Shown while the level's pack is still on its way to the device (a tap then waits for it).
+    // Shown while a tap waits for the level's pack to reach the device.
     Platform::Ref<Platform::SceneObject> DownloadingPanel;
 
     void UpdateStaticUI() override;
@@ -69,7 +75,7 @@ public:
     static PlanetLevelBtn* Build(Platform::SceneObject& parent, const std::string& name, float height);
 
 private:
-    int shownDownloaded = -1;  // the pack's state the panels show (-1: not shown yet)
+    int shownWaiting = -1;  // what the downloading panel shows (-1: not shown yet)
 };
 
 }  // namespace Quillmere

@@ -105,7 +105,8 @@ Value MenuCanvas::DumpState() const {
                         {"available", level->isAvailable()},
                         {"episode", level->CurrentEpisodeVisual()},
                         {"reason", level->UnAvailableReason()},
-                        {"downloading", level->isAvailable() && !level->IsDownloaded()}};
+                        {"downloaded", level->IsDownloaded()},
+                        {"waitingForPack", button->WaitingForPack()}};
             Platform::Button* play = button->Buttons.empty() ? nullptr : button->Buttons.front().Get();
             if (play) {
                 Platform::Vec2 p = Platform::EventSystem::ScreenCenterOf(play->Object());

@@ -6,8 +6,8 @@
 // developer console's "menu.open [TAB]" opens it.
 //
 // Dump section "menu": {"open", "state", "tab", "levels": [{"name", "title", "available",
-// "episode", "reason", "downloading", "play": {"path", "screen", "interactable"}}]}, the play
-// button's path for "press" and its screen point for a tap.
+// "episode", "reason", "downloaded", "waitingForPack", "play": {"path", "screen", "interactable"}}]},
+// the play button's path for "press" and its screen point for a tap.
 #include <memory>
 #include <optional>
 

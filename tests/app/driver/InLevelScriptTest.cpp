@@ -113,9 +113,9 @@ TEST_F(InLevelScript, PlaysALevelFromTheMenuToTheNextEpisodeAndHome) {
     ASSERT_EQ(d["ok"], true) << d.dump();
     EXPECT_EQ(d["inMenu"], true);
 
-    // The menu: the first planet opens once its pack is on the device; Play is tapped where it is.
+    // The menu: Play is tapped where it is (a pack still on its way is waited for).
     ASSERT_EQ(Send({{"do", "console"}, {"line", "menu.open"}})["ok"], true);
-    d = WaitFor([](const Json& s) { return s["menu"]["open"] == true && s["menu"]["levels"][0]["downloading"] == false; });
+    d = WaitFor([](const Json& s) { return s["menu"]["state"] == "Opened"; });
     ASSERT_EQ(d["menu"]["levels"].size(), 2u) << d["menu"].dump();
     EXPECT_EQ(d["menu"]["levels"][0]["name"], "Garden");
     EXPECT_EQ(d["menu"]["levels"][1]["available"], false);

@@ -8,6 +8,9 @@
 #include "game/core/GamePorts.h"
 #include "game/episodes/UiHiddenObject.h"
 #include "game/fixtures/FlowWorld.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -126,6 +129,21 @@ TEST_F(RayCasterTest, ATapOnEmptySpacePlaysTheMissEffectScaledByTheZoom) {
     EXPECT_FLOAT_EQ(p.z, -8);
     EXPECT_NEAR(misses[0]->GetTransform().LocalScale().x, 0.5f * 0.2f * 4, 1e-5);  // template x Scale x size
     for (const char* o : {"Apple1", "Apple2", "Pear1"}) EXPECT_EQ(StateOf(o), States::Available);
+}
+
+TEST_F(RayCasterTest, AMissPlaysTheErrorSoundAndAClickDoesNot) {
+    Platform::NullAudioBackend& mixer = Platform::Audio::UseNullBackend();
+    caster->AudioOnErrorClick.Clip = {Platform::AudioClip::Make("miss", 0.2f)};
+    auto played = [&] {
+        int n = 0;
+        for (auto& p : mixer.History()) n += p.clip == "miss";
+        return n;
+    };
+    Tap(ScreenOf({-2, 0}));  // the apple: a click, no error sound
+    EXPECT_EQ(played(), 0);
+    Tap(ScreenOf({-4, -4}));  // empty space
+    EXPECT_EQ(played(), 1);
+    Platform::Audio::SetBackend(nullptr);
 }
 
 TEST_F(RayCasterTest, AColliderWithoutInteractiveBlocksTheObjectBehindIt) {

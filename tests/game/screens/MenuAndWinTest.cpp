@@ -4,6 +4,8 @@
 // input and the UI event system at the buttons' screen points.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/core/GameManager.h"
 #include "game/screens/InLevelWorld.h"
 #include "game/screens/LevelsCanvas.h"
@@ -90,6 +92,20 @@ TEST_F(MenuAndWinTest, PlayOnAnOpenPlanetStartsItAndAClosedOneDoesNothing) {
     EXPECT_FALSE(menu()->IsOpen());  // closed at once when the load starts
     EXPECT_EQ(Dump("menu")["open"], false);
     ASSERT_TRUE(w.StepUntil([&] { return w.canvas->Window()->CurrentWindowState == WindowState::Opened; }));
+}
+
+TEST_F(MenuAndWinTest, PlayOnAPlanetWhosePackIsNotHereYetWaitsForItThenPlays) {
+    std::filesystem::remove_all(w.world().dataDir() / "Packs" / "Garden");
+    ASSERT_FALSE(w.Garden()->IsDownloaded());
+    OpenMenu();
+    EXPECT_FALSE(Button(w.Garden())->DownloadingPanel->ActiveSelf());  // nothing is shown before a tap
+    w.Tap(Platform::EventSystem::ScreenCenterOf(Play(w.Garden())->Object()));
+    EXPECT_TRUE(Button(w.Garden())->WaitingForPack() || w.levelManager->IsLoading());
+    ASSERT_TRUE(w.StepUntil([&] { return Running(); }));
+    EXPECT_TRUE(w.Garden()->IsDownloaded());
+    EXPECT_EQ(w.levelManager->currentLevelSO(), w.Garden());
+    EXPECT_FALSE(Button(w.Garden())->WaitingForPack());
+    EXPECT_FALSE(Button(w.Garden())->DownloadingPanel->ActiveSelf());
 }
 
 TEST_F(MenuAndWinTest, AWinOpensTheWindowWithWhatWasWonAndPausesPlay) {
