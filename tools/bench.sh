@@ -16,7 +16,7 @@ if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCH
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_BENCH=ON "${launcher[@]}" >"$dir.configure.log" 2>&1 ||
   { cat "$dir.configure.log"; exit 1; }
 # The executable too: a start-up benchmark may time the real game's first frame.
-cmake --build "$dir" -j "$jobs" --target quillmere_bench quillmere
+cmake --build "$dir" -j "$jobs" --target quillmere_bench quillmere >&2  # the table alone goes to stdout
 
 pin=()
 if [ -n "${QM_BENCH_CPU:-}" ] && command -v taskset >/dev/null 2>&1; then pin=(taskset -c "$QM_BENCH_CPU"); fi

@@ -62,6 +62,11 @@ def counters(run):
     return {k: v for k, v in run.items() if k not in _FIELDS and isinstance(v, (int, float))}
 
 
+def ratio_counters(run):
+    """Counters that hold a ratio by their name: "a_vs_b", "a_per_whole_b", "speedup"."""
+    return {k: v for k, v in counters(run).items() if "_vs_" in k or "_per_whole_" in k or k == "speedup"}
+
+
 def fmt(value):
     if value is None:
         return "-"
@@ -102,10 +107,14 @@ def build_rows(runs):
             ok = meets(value, op, target)
             all_met &= ok
             rows.append((goal, r["name"], fmt(value), goal_text, "ok" if ok else "MISSED"))
+            # The benchmark's other ratios (e.g. against a second baseline) are shown without a goal.
+            for k, v in sorted(ratio_counters(r).items()):
+                if k != counter:
+                    rows.append((goal, f"  {k}", fmt(v), "-", ""))
     for r in runs:
         if r["name"] in used:
             continue
-        ratios = {k: v for k, v in counters(r).items() if "_vs_" in k}
+        ratios = ratio_counters(r)
         if not ratios:
             rows.append(("(no goal)", r["name"], "-", "-", "no ratio counter"))
         for k, v in sorted(ratios.items()):
@@ -136,10 +145,11 @@ def main(argv=None):
     args = parser.parse_args(argv)
     runs, context = load_runs(args.json)
     rows, all_met = build_rows(runs)
-    build = context.get("library_build_type", "")
     if context:
-        print(f"{context.get('date', '')}  {context.get('num_cpus', '?')} cpus"
-              f"{'  (benchmark library: ' + build + ')' if build else ''}")
+        load = context.get("load_avg") or []
+        load_text = f"  load average {load[0]:.1f}" if load else ""
+        print(f"{context.get('date', '')}  {context.get('num_cpus', '?')} cpus{load_text}"
+              "  (ratios of two sides measured in the same run)")
     print(render(rows))
     print("every goal holds" if all_met else "some goals are missed or missing")
     return 1 if args.strict and not all_met else 0

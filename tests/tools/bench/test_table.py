@@ -36,11 +36,11 @@ class TableTest(unittest.TestCase):
 
     def test_goals_met_missed_and_missing(self):
         doc = {"context": {"date": "today", "num_cpus": 2}, "benchmarks": [
-            run("BM_UpdateDispatch/1000", engine_vs_bare=1.2),
+            run("BM_UpdateDispatch/1000", engine_vs_bare=1.2, engine_ns_per_component=40.0),
             run("BM_UpdateDispatchInterleaved/1000", engine_vs_bare=1.7),
             run("BM_PointQuery/1000", speedup=80.0),
             run("BM_SpritesTurned", engine_vs_raw=1.1),
-            run("BM_ClasterFrameRatio/manual_time", clustered_vs_bare=1.4),
+            run("BM_ClasterFrameRatio/manual_time", clustered_vs_bare=1.4, clustered_vs_same_shown=1.1, init_ms=3.0),
             run("BM_AutosaveSnapshotOnMainThread", stall_per_whole_save=0.01),
             run("BM_DocumentLoad/start_scene:0", load_vs_raw=3.5, parse_vs_raw=1.1),
         ]}
@@ -51,6 +51,10 @@ class TableTest(unittest.TestCase):
         self.assertIn("ok", self.line(out, "BM_PointQuery/1000", "80.0x", ">= 50x"))
         self.assertIn("missing", self.line(out, "start-up"))
         self.assertIn("-", self.line(out, "BM_DocumentLoad/start_scene:0 load_vs_raw", "3.50x"))
+        # A goal's benchmark shows its other ratios too, without a goal; plain figures are left out.
+        self.line(out, "clustered_vs_same_shown", "1.10x")
+        self.assertNotIn("init_ms", out)
+        self.assertNotIn("ns_per_component", out)
         self.assertIn("some goals are missed or missing", out)
         code, _, _ = self.table(doc, strict=True)
         self.assertEqual(code, 1)
