@@ -36,21 +36,26 @@ class TableTest(unittest.TestCase):
 
     def test_goals_met_missed_and_missing(self):
         doc = {"context": {"date": "today", "num_cpus": 2}, "benchmarks": [
-            run("BM_UpdateDispatch/1000", engine_vs_bare=1.2, engine_ns_per_component=40.0),
-            run("BM_UpdateDispatchInterleaved/1000", engine_vs_bare=1.7),
-            run("BM_PointQuery/1000", speedup=80.0),
+            run("BM_UpdateDispatch/10000", engine_vs_bare=1.2, engine_ns_per_component=40.0),
+            run("BM_UpdateDispatchInterleaved/10000", engine_vs_bare=1.7),
+            run("BM_UpdateDispatchInterleaved/1000", engine_vs_bare=9.0),
+            run("BM_PointQuery/10000", speedup=80.0),
             run("BM_SpritesTurned", engine_vs_raw=1.1),
             run("BM_ClasterFrameRatio/manual_time", clustered_vs_bare=1.4, clustered_vs_same_shown=1.1, init_ms=3.0),
             run("BM_AutosaveSnapshotOnMainThread", stall_per_whole_save=0.01),
             run("BM_DocumentLoad/start_scene:0", load_vs_raw=3.5, parse_vs_raw=1.1),
+            run("BM_TapQuery/10000", speedup=2.0, frame_sync_us=4.0),
         ]}
         code, out, _ = self.table(doc)
         self.assertEqual(code, 0)
-        self.assertIn("ok", self.line(out, "BM_UpdateDispatch/1000", "1.20x", "<= 1.5x"))
-        self.assertIn("MISSED", self.line(out, "BM_UpdateDispatchInterleaved/1000", "1.70x"))
-        self.assertIn("ok", self.line(out, "BM_PointQuery/1000", "80.0x", ">= 50x"))
+        self.assertIn("ok", self.line(out, "BM_UpdateDispatch/10000", "1.20x", "<= 1.5x"))
+        self.assertIn("MISSED", self.line(out, "BM_UpdateDispatchInterleaved/10000", "1.70x"))
+        self.assertIn("reported", self.line(out, "BM_UpdateDispatchInterleaved/1000 ", "9.00x"))
+        self.assertIn("ok", self.line(out, "BM_PointQuery/10000", "80.0x", ">= 50x"))
         self.assertIn("missing", self.line(out, "start-up"))
-        self.assertIn("-", self.line(out, "BM_DocumentLoad/start_scene:0 load_vs_raw", "3.50x"))
+        self.assertIn("MISSED", self.line(out, "BM_DocumentLoad/start_scene:0", "3.50x", "<= 1.2x"))
+        self.line(out, "parse_vs_raw", "1.10x")
+        self.assertIn("-", self.line(out, "BM_TapQuery/10000 speedup", "2.00x"))
         # A goal's benchmark shows its other ratios too, without a goal; plain figures are left out.
         self.line(out, "clustered_vs_same_shown", "1.10x")
         self.assertNotIn("init_ms", out)
@@ -68,11 +73,11 @@ class TableTest(unittest.TestCase):
 
     def test_a_benchmark_without_its_counter_or_with_an_error_is_named(self):
         code, out, _ = self.table({"benchmarks": [
-            run("BM_PointQuery/1000", index_ns=3.0),
+            run("BM_PointQuery/10000", index_ns=3.0),
             dict(run("BM_SpritesUpright"), error_occurred=True, error_message="no renderer"),
         ]})
         self.assertEqual(code, 0)
-        self.assertIn("no counter speedup", self.line(out, "BM_PointQuery/1000"))
+        self.assertIn("no counter speedup", self.line(out, "BM_PointQuery/10000"))
         self.assertIn("error: no renderer", self.line(out, "BM_SpritesUpright"))
 
     def test_repetitions_are_read_as_their_median(self):
@@ -82,7 +87,16 @@ class TableTest(unittest.TestCase):
                            run_type="aggregate", aggregate_name=a) for a, v in [("mean", 2.5), ("median", 1.5)]]
         code, out, _ = self.table({"benchmarks": reps + aggregates})
         self.assertEqual(len([l for l in out.splitlines() if "BM_ClasterFrameRatio" in l]), 1)
+        self.assertIn("ok", self.line(out, "BM_ClasterFrameRatio", "1.50x", "1.00x"))
+        # Only the library's median (--benchmark_report_aggregates_only): that is judged.
+        code, out, _ = self.table({"benchmarks": aggregates})
         self.assertIn("ok", self.line(out, "BM_ClasterFrameRatio", "1.50x"))
+
+    def test_a_goal_at_one_size_is_missing_when_only_other_sizes_ran(self):
+        code, out, _ = self.table({"benchmarks": [run("BM_PointQuery/1000", speedup=20.0)]}, strict=True)
+        self.assertEqual(code, 1)
+        self.assertIn("reported", self.line(out, "BM_PointQuery/1000", "20.0x"))
+        self.assertIn("missing", self.line(out, "no run at the size"))
 
     def test_a_cut_file_is_skipped_and_the_rest_still_shows(self):
         good = {"benchmarks": [run("BM_SpritesTurned", engine_vs_raw=1.0)]}
