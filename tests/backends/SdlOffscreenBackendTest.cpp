@@ -104,6 +104,24 @@ TEST(SdlOffscreenBackend, VectorSpritesAreRasterisedAtTheDrawnSizeAndAgainAfterA
     drawAt(160);
     EXPECT_GE(backend.Drawer()->Textures().RasterSize(*dot).x, 160);
     EXPECT_EQ(backend.PixelRGBA(150, 150), Rgba(255, 0, 255));
+    // Copies at two sizes in one frame, the small one first: the raster settles at the large
+    // size and stays there instead of being redone at the small one every frame.
+    auto drawBoth = [&] {
+        DrawList list;
+        Vec2 c[4];
+        Rect4({0, 0, 20, 20}, c);
+        list.Quad(dot.get(), c, Color::White());
+        Rect4({20, 20, 180, 180}, c);
+        list.Quad(dot.get(), c, Color::White());
+        backend.Draw(list, Color::Black());
+    };
+    drawAt(20);
+    drawAt(20);
+    for (int i = 0; i < 3; ++i) drawBoth();
+    Vec2 settled = backend.Drawer()->Textures().RasterSize(*dot);
+    EXPECT_GE(settled.x, 180);
+    drawBoth();
+    EXPECT_EQ(backend.Drawer()->Textures().RasterSize(*dot), settled);
 }
 
 TEST(SdlOffscreenBackend, TextIsDrawnInItsColourAndAlignment) {

@@ -84,7 +84,9 @@ SDL_Texture* SdlTextureCache::Get(const Platform::Sprite& sprite, Vec2 drawn) {
         // Rasterising is capped anyway; the cap keeps huge zooms from asking for absurd sizes.
         scale = std::min(scale, MaxRasterEdge / std::max(1.0f, std::max(sprite.imageSize.x, sprite.imageSize.y)));
         e.neededScale = std::max(e.neededScale, scale);
-        if (!e.texture) return Make(sprite, e, Bucket(scale));
+        // A raster redone after a zoom serves every copy drawn last frame, not only the first
+        // one drawn now (a small copy first would make a large one blur, frame after frame).
+        if (!e.texture) return Make(sprite, e, Bucket(std::max(scale, e.lastNeededScale)));
         return e.texture;
     }
     if (!e.texture) return Make(sprite, e, 1);
@@ -107,6 +109,7 @@ void SdlTextureCache::EndFrame() {
             SDL_DestroyTexture(e.texture);
             e.texture = nullptr;
         }
+        e.lastNeededScale = e.neededScale;
         e.neededScale = 0;
         ++it;
     }

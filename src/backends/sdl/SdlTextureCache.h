@@ -45,6 +45,7 @@ private:
         Platform::Vec2 rasterSize;
         float rasterScale = 0;                     // raster pixels per image pixel (vector sprites)
         float neededScale = 0;                     // largest scale drawn this frame
+        float lastNeededScale = 0;                 // largest scale drawn the frame before
         bool failed = false;
         long long lastUsed = 0;
     };
