@@ -1,11 +1,14 @@
 #include "ContentValidator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 #include "app/ContentLoader.h"
@@ -45,7 +48,9 @@ using Platform::Vec2;
 namespace {
 
 constexpr int MeasureLayer = 31;  // the object being measured is drawn alone on this layer
-constexpr int MaxFrames = 20000;  // a pack copy or scene build that never ends is a failure
+// A pack copy or scene build runs on worker threads: one that has not ended after this much
+// wall time is a failure (a frame count would fail on a busy machine).
+constexpr auto MaxWait = std::chrono::seconds(90);
 constexpr int MeasureSide = 320;  // pixels of the square surface objects are measured on
 
 std::string Fixed(float v, int digits = 2) {
@@ -223,6 +228,13 @@ ValidatorReport ContentValidator::Run(const std::function<void(const std::string
         Quillmere::AssetBundlesManager::SetAssetBundleLoader(
             std::make_unique<Quillmere::FolderAssetBundleLoader>(packs, scratch / "Packs"));
         auto step = [&] { engine.Tick(1.0 / 60.0); };
+        auto stepWhile = [&](const std::function<bool()>& busy) {
+            auto until = std::chrono::steady_clock::now() + MaxWait;
+            while (busy() && std::chrono::steady_clock::now() < until) {
+                step();
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+        };
         step();
 
         std::vector<std::string> names = options.only;
@@ -241,7 +253,7 @@ ValidatorReport ContentValidator::Run(const std::function<void(const std::string
             auto delivered = std::make_shared<std::shared_ptr<Quillmere::ContentPack>>();
             auto handle = Quillmere::AssetBundlesManager::RequestAssetBundle(
                 name, [delivered](std::shared_ptr<Quillmere::ContentPack> p) { *delivered = std::move(p); });
-            for (int i = 0; i < MaxFrames && handle.IsRunning(); ++i) step();
+            stepWhile([&] { return handle.IsRunning(); });
             auto pack = *delivered;
             for (auto& e : errors->Take()) problem(name + ": " + e);
             if (!pack) {
@@ -267,7 +279,7 @@ ValidatorReport ContentValidator::Run(const std::function<void(const std::string
                     }
             }
             auto op = Platform::Assets::Get().LoadScene(pack->FirstScene());
-            for (int i = 0; i < MaxFrames && op && !op->isDone; ++i) step();
+            stepWhile([&] { return op && !op->isDone; });
             for (auto& e : errors->Take()) problem(name + ": scene " + pack->FirstScene() + ": " + e);
             Quillmere::Level* level = nullptr;
             if (op && op->scene && op->scene->RootCount() > 0) level = op->scene->Root(0)->GetComponent<Quillmere::Level>();
@@ -377,7 +389,7 @@ ValidatorReport ContentValidator::Run(const std::function<void(const std::string
                             float visible = meter.Visible(*r, own);
                             if (visible < report.leastVisible) {
                                 report.leastVisible = visible;
-                                report.leastVisibleObject = at;
+                                report.leastVisibleObject = at.substr(0, at.size() >= 2 && at.compare(at.size() - 2, 2, ": ") == 0 ? at.size() - 2 : at.size());
                             }
                             if (own == 0)
                                 problem(at + "draws no pixels at the closest zoom");
