@@ -60,27 +60,38 @@ class Session:
         return None
 
     def open_level(self, name):
-        """Goes to the level's current episode (the menu's button when one shows, else the console)."""
+        """Goes to the level's current episode as a player does: home to the menu if another level
+        is on, then the level's Play button once its pack is on the device. Without a menu on
+        screen the console's level.play stands in."""
         p = self.player
         state = p.look()
+        p.dismiss_notices()
+        state = p.state
         if state.get("level") == name and p.in_episode(state) and not p.won(state):
             return
-        entry = self.level_state(name)
-        if entry is not None and entry.get("available") is False:
-            raise EpisodeFault("level %s is not open" % name)
-        answer = self.game.console("level.play " + name, check=False)
-        if not answer.get("ok"):
-            raise EpisodeFault("level %s cannot be played: %s" % (name, answer.get("lines")))
-        self.player.wait_for_episode(name)
+        if p.menu_entry(name) is None:
+            entry = self.level_state(name)
+            if entry is not None and entry.get("available") is False:
+                raise EpisodeFault("level %s is not open" % name)
+            answer = self.game.console("level.play " + name, check=False)
+            if not answer.get("ok"):
+                raise EpisodeFault("level %s cannot be played: %s" % (name, answer.get("lines")))
+        else:
+            p.go_to_menu()
+            p.press_play(name)
+        p.wait_for_episode(name)
 
-    def play(self, name, say):
-        """Plays the level's current episode to its win and leaves the win window."""
+    def play(self, name, say, then="continue"):
+        """Plays the level's current episode to its win and leaves the win window by its
+        Continue (the next episode of the level) or Home (the menu) button."""
         self.open_level(name)
         entry = self.level_state(name) or {}
         row = {"level": name, "episode": entry.get("episode"), "taps": 0, "misses": 0, "moves": 0}
         t = time.monotonic()
         try:
             self.player.play_episode(row, name)
+            if not self.player.leave_win_window(then):
+                raise EpisodeFault("the episode was won but no win window showed")
         except EpisodeFault as e:
             row["wall"] = round(time.monotonic() - t, 3)
             row["result"] = "FAULT"
@@ -89,8 +100,6 @@ class Session:
             raise
         row["wall"] = round(time.monotonic() - t, 3)
         row["result"] = "won"
-        if not self.player.leave_win_window():
-            row["result"] = "won, no win window"
         say(report.row_text(row))
         return row
 
@@ -130,9 +139,11 @@ def main(argv=None):
     session = Session(args, data_dir, log_path)
     print(report.header_text())
     try:
-        for name in content_plan(levels, args.first_only):
+        plan = content_plan(levels, args.first_only)
+        for i, name in enumerate(plan):
             try:
-                rows.append(session.play(name, print))
+                following = plan[i + 1] if i + 1 < len(plan) else None
+                rows.append(session.play(name, print, "continue" if following == name else "home"))
             except EpisodeFault as e:
                 if getattr(e, "row", None):
                     rows.append(e.row)

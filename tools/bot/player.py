@@ -319,21 +319,98 @@ class Player:
         stats["passes"] = passes
         return stats
 
-    # -- after the win -------------------------------------------------------------------
+    # -- windows and the menu -----------------------------------------------------------
 
-    def leave_win_window(self, timeout_seconds=30):
-        """Presses the win window's continue button once it shows; True when one was pressed."""
-        t0 = self.state["time"]
-        while self.state["time"] - t0 < timeout_seconds:
+    def tap_button(self, button):
+        """Taps a button at its screen point (or presses it by path when none is given)."""
+        if button.get("screen"):
+            self.game.tap(*button["screen"])
+        else:
+            self.game.press(button["path"])
+        self.game.frames(2)
+        return self.look()
+
+    def dismiss_notices(self, limit=6):
+        """Closes the notices that ask for nothing but a tap (privacy, consent) when they show."""
+        for _ in range(limit):
+            pressed = False
             for window in self.opened_windows():
-                if window.get("state") != "Opened":
+                path = window.get("path", "")
+                if window.get("state") != "Opened" or path.startswith(("MenuCanvas", "WinCanvas", "GameCanvas")):
                     continue
                 ranked = sorted((r, b) for b in window.get("buttons", []) if (r := _button_rank(b)) is not None)
                 if ranked:
                     self.game.press(ranked[0][1])
+                    self.game.frames(4)
+                    self.look()
+                    pressed = True
+                    break
+            if not pressed:
+                return
+
+    def menu(self):
+        return self.state.get("menu") or {}
+
+    def menu_entry(self, name):
+        for entry in self.menu().get("levels", []) or []:
+            if entry.get("name") == name:
+                return entry
+        return None
+
+    def go_to_menu(self, seconds=60):
+        """Leaves a level for the menu (its Home button) and waits until the menu shows."""
+        t0 = self.state["time"]
+        while True:
+            if self.menu().get("open") and self.menu().get("state") == "Opened":
+                return
+            if not self.state.get("inMenu"):
+                home = [b for w in self.state.get("windows", []) if w.get("path") == "GameCanvas"
+                        for b in w.get("buttons", []) if b.rsplit("/", 1)[-1].lower().startswith("home")]
+                if home:
+                    self.game.press(home[0])
+            elif not self.menu().get("open"):
+                self.game.console("menu.open", check=False)
+            if self.state["time"] - t0 > seconds:
+                raise EpisodeFault("the menu did not show within %g game seconds" % seconds)
+            self.game.frames(3)
+            self.look()
+
+    def press_play(self, name, seconds=120):
+        """Taps the level's Play button in the menu once its pack is on the device."""
+        t0 = self.state["time"]
+        while True:
+            entry = self.menu_entry(name)
+            if entry is None:
+                raise EpisodeFault("the menu has no level %s" % name)
+            if entry.get("available") is False:
+                raise EpisodeFault("level %s is not open (%s)" % (name, entry.get("reason")))
+            play = entry.get("play") or {}
+            if not entry.get("downloading") and play.get("interactable") and play.get("screen"):
+                self.tap_button(play)
+                return
+            if self.state["time"] - t0 > seconds:
+                raise EpisodeFault("the Play button of %s could not be pressed within %g game seconds: %s" %
+                                   (name, seconds, entry))
+            self.game.frames(3)
+            self.look()
+
+    # -- after the win -------------------------------------------------------------------
+
+    def leave_win_window(self, choice="continue", timeout_seconds=30):
+        """Taps the win window's Continue (or Home) button once it shows; True when it was."""
+        t0 = self.state["time"]
+        while self.state["time"] - t0 < timeout_seconds:
+            win = self.state.get("win") or {}
+            button = (win.get("buttons") or {}).get(choice) or (win.get("buttons") or {}).get("continue")
+            if win.get("open") and win.get("state") == "Opened" and button:
+                self.tap_button(button)
+                # Until the window has gone, another tap would do nothing.
+                for _ in range(50):
+                    if not (self.state.get("win") or {}).get("open"):
+                        break
                     self.game.frames(2)
                     self.look()
-                    return True
+                return True
             self.game.frames(2)
             self.look()
         return False

@@ -78,9 +78,10 @@ TTF_Font* SdlText::Font(const std::string& name, int size) {
 }
 
 namespace {
-// Fonts for measuring, shared by every caller; they live as long as the process.
+// Fonts for measuring, shared by every caller; they live as long as the process. The map is never
+// destroyed, so the fonts stay reachable at exit and the leak check does not report them.
 TTF_Font* MeasureFont(const std::string& name, float size) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>;
     static bool reported = false;
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     int px = std::max(1, static_cast<int>(std::lround(size)));
