@@ -58,8 +58,9 @@ protected:
         EXPECT_EQ(answer["ok"], true) << answer.dump();
         EXPECT_TRUE(fs::exists(out / "data" / "screenshots" / name)) << name;
     }
-    static Json Object(const Json& dump, const std::string& name) {
-        for (auto& o : dump["objects"])
+    // An entry of a dump list ("objects" or "interactives") by the last name of its path.
+    static Json Object(const Json& dump, const std::string& name, const char* section = "objects") {
+        for (auto& o : dump[section])
             if (o["path"].get<std::string>().ends_with("/" + name)) return o;
         return nullptr;
     }
@@ -75,10 +76,10 @@ protected:
     }
     // Pans with drags until the object is well inside the camera's usable view (the part no bar
     // covers), from where the dump says it is in the world; false when it never gets there.
-    bool BringIntoView(const std::string& name) {
+    bool BringIntoView(const std::string& name, const char* section = "objects") {
         for (int attempt = 0; attempt < 6; ++attempt) {
             Json d = Dump();
-            Json o = Object(d, name), camera = d["camera"];
+            Json o = Object(d, name, section), camera = d["camera"];
             if (o.is_null() || o["world"].is_null() || camera.is_null()) return false;
             float dx = o["world"][0].get<float>() - camera["usable"]["center"][0].get<float>();
             float dy = o["world"][1].get<float>() - camera["usable"]["center"][1].get<float>();
@@ -94,8 +95,8 @@ protected:
         return false;
     }
     // Taps an object where the dump says it is on screen; false when it is off screen.
-    bool TapAtDumpPoint(const std::string& name) {
-        Json o = Object(Dump(), name);
+    bool TapAtDumpPoint(const std::string& name, const char* section = "objects") {
+        Json o = Object(Dump(), name, section);
         if (o.is_null() || o["screen"].is_null()) return false;
         Json answer = Send({{"do", "tap"}, {"screen", o["screen"]}});
         return answer["tapped"] == true;
@@ -164,21 +165,13 @@ TEST_F(InLevelScript, PlaysALevelFromTheMenuToTheNextEpisodeAndHome) {
     d = Dump();
     EXPECT_EQ(d["episode"]["collected"], 5);
 
-    // The door: tapped by its path (the driver finds its screen point as a finger would), then
-    // the room's three pictures at their dump points inside the room window.
-    std::string episodePath = Object(d, "Key1")["path"].get<std::string>();
-    episodePath = episodePath.substr(0, episodePath.rfind('/'));
-    // Off screen the driver only says where the door is; the finger drags it towards the middle.
-    Json door;
-    for (int attempt = 0; attempt < 6; ++attempt) {
-        door = Send({{"do", "tap"}, {"object", episodePath + "/Door"}});
-        if (door["tapped"] == true) break;
-        float px = door["screen"][0].get<float>(), py = door["screen"][1].get<float>();
-        float tx = std::clamp(270 + (270 - px), 10.0f, 530.0f), ty = std::clamp(480 + (480 - py), 10.0f, 950.0f);
-        Send({{"do", "drag"}, {"from", {270, 480}}, {"to", {tx, ty}}, {"s", 0.4}});
-        Seconds(1.5);
-    }
-    ASSERT_EQ(door["hit"], true) << door.dump();
+    // The door, listed with the level's other props under "interactives": brought into view and
+    // tapped at its dump point; then the room's three pictures at theirs inside the room window.
+    Json door = Object(d, "Door", "interactives");
+    ASSERT_FALSE(door.is_null()) << d["interactives"].dump();
+    EXPECT_EQ(door["kind"], "OpenRoomObject");
+    ASSERT_TRUE(BringIntoView("Door", "interactives")) << Object(Dump(), "Door", "interactives").dump();
+    ASSERT_TRUE(TapAtDumpPoint("Door", "interactives"));
     d = WaitFor([](const Json& s) {
         for (auto& w : s["windows"])
             if (w["path"].get<std::string>().ends_with("RoomWindow") && w["state"] == "Opened") return true;
