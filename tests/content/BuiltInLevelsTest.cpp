@@ -140,6 +140,26 @@ TEST_F(BuiltInLevels, TheLevelListHasFourPlanetsWithVolcanusAndEachHasItsPack) {
     EXPECT_FALSE(gameManager->Levels.back()->isAvailable());
 }
 
+TEST_F(BuiltInLevels, TheScreensTextsHaveATextInEveryLanguage) {
+    const Platform::Localization& texts = Platform::Localization::Current();
+    ASSERT_GE(texts.Languages().size(), 2u);
+    std::set<std::string> keys{"Episode",     "Win.Title",    "Win.Found",          "Win.Continue",           "Win.Home",
+                               "Win.NextOpen", "Win.NextLocked", "Win.JustUnlocked", "Win.ChallengeTitle",     "TaskDescription",
+                               "Quit",        "PopUp.Quit.Description", "PopUp.Logs.LevelLoadFailed",
+                               "PopUp.Logs.LevelNotDownloadedYet", "Credits.Art", "Credits.Content"};
+    for (LevelSO* so : gameManager->Levels)
+        for (auto& c : so->ChallengeDatas) {
+            keys.insert("Challenge.ItemName." + c->ItemName);
+            keys.insert("Challenge.GroupName." + c->ItemName);
+        }
+    for (const std::string& language : texts.Languages()) {
+        std::set<std::string> named;
+        for (auto& [key, text] : texts.Texts(language))
+            if (!text.empty()) named.insert(key);
+        for (const std::string& key : keys) EXPECT_TRUE(named.count(key)) << language << ": no text for " << key;
+    }
+}
+
 class EachLevel : public BuiltInLevels, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EachLevel, EveryCarrierEpisodeHoldsEnoughObjectsAndIsPlayedToItsWin) {

@@ -237,6 +237,15 @@ def sheet_rows(catalogue, descs):
         for c in d["challenges"]:
             plural = c.get("plural") or {code: catalogue_plural(catalogue, c["item"], code) for _, code in LANGUAGES}
             rows.append(["Challenge.ItemName." + c["item"]] + [plural[code] for _, code in LANGUAGES])
+    for d in descs:
+        for c in d["challenges"]:
+            single = [next(p[code] for p in catalogue["pictures"] if p["name"] == c["item"]) for _, code in LANGUAGES]
+            plural = [catalogue_plural(catalogue, c["item"], code) for _, code in LANGUAGES]
+            rows.append(["Challenge.GroupName." + c["item"], single[0] + " Hunt", "Jagd: " + plural[1], "Chasse : " + plural[2].lower()])
+    with open(os.path.join(HERE, "texts.json"), encoding="utf-8") as f:
+        for key, texts in json.load(f).items():
+            if not key.startswith("_"):
+                rows.append([key] + texts)
     rows.append(["Credits.Art", "Object pictures: Twemoji by Twitter, Inc. and other contributors, CC BY 4.0",
                  "Bilder der Gegenstände: Twemoji von Twitter, Inc. und weiteren Beitragenden, CC BY 4.0",
                  "Images des objets : Twemoji par Twitter, Inc. et d'autres contributeurs, CC BY 4.0"])
