@@ -87,6 +87,8 @@ void CarrierWinWindow::OnLevelLoaded(LevelSO* loaded) {
 void CarrierWinWindow::Open(LevelSO* levelSo, const std::shared_ptr<EpisodeData>& episodeData) {
     level = levelSo;
     WinWindow::Open(levelSo, episodeData);
+    // The last level has nothing to announce (the window may serve both cases).
+    if (Platform::SceneObject* panel = NextLevelPanel.Get()) panel->SetActive(level && level->NextLevel);
     if (LevelSO* next = level ? level->NextLevel : nullptr) {
         if (Platform::Image* icon = LevelIcon.Get()) {
             if (auto sprite = Platform::SpriteLoader::Find(next->BackgroundIconMini)) {
@@ -146,6 +148,7 @@ void CarrierWinWindow::Describe(Platform::FieldVisitor& f) {
     f("ObjectsOnUnLocked", ObjectsOnUnLocked);
     f("ObjectsOnJustUnLocked", ObjectsOnJustUnLocked);
     f("NextLevelNameText", NextLevelNameText);
+    f("NextLevelPanel", NextLevelPanel);
     f("HomeButton", HomeButton);
     f("LevelNameText", LevelNameText);
     f("EpisodeText", EpisodeText);
@@ -190,6 +193,7 @@ CarrierWinWindow* CarrierWinWindow::Build(Platform::SceneObject& parent, const s
     bar->UseTween = true;
     bar->TweenDuration = 0.8f;
     w->ProgressBar = bar;
+    w->NextLevelPanel = next;
 
     w->HomeButton = MakeButton(card, "Home", Place{{0, 0}, {0, 0}, {0, 0}, {60, 60}, {340, 140}}, Localized("Win.Home", "Home"),
                                Hex("#b8c7e6"));

@@ -59,6 +59,7 @@ public:
     std::vector<Platform::Ref<Platform::SceneObject>> ObjectsOnUnLocked;
     std::vector<Platform::Ref<Platform::SceneObject>> ObjectsOnJustUnLocked;
     Platform::Ref<Platform::Text> NextLevelNameText;
+    Platform::Ref<Platform::SceneObject> NextLevelPanel;   // optional: shown exactly when there is a next level
     Platform::Ref<Platform::Button> HomeButton;            // back to the menu
     Platform::Ref<Platform::Text> LevelNameText;           // optional texts of the episode won
     Platform::Ref<Platform::Text> EpisodeText;

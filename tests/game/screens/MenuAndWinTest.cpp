@@ -131,6 +131,26 @@ TEST_F(MenuAndWinTest, AWinOpensTheWindowWithWhatWasWonAndPausesPlay) {
     EXPECT_EQ(dump["buttons"]["continue"]["screen"].size(), 2u);
 }
 
+TEST_F(MenuAndWinTest, TheLastPlanetsWinAnnouncesNoNextPlanet) {
+    w.Garden()->SetCurrentEpisode(1);  // the second planet is open
+    w.levelManager->LoadLevel(Orchard(), std::make_shared<Quillmere::CarrierData>(), false);
+    ASSERT_TRUE(w.StepUntil([&] { return Running(); }));
+    EXPECT_EQ(win()->CurrentWindow(), win()->LastCarrierEpisodeWindow.Get());
+    w.levelManager->Win();
+    ASSERT_TRUE(w.StepUntil([&] { return WinOpened(); }));
+    EXPECT_EQ(Window()->LevelNameText->text, "Orchard");
+    EXPECT_FALSE(Window()->NextLevelPanel->ActiveSelf());
+    // The first planet's win shows it again.
+    Window()->OnHome();
+    ASSERT_TRUE(w.StepUntil([&] { return w.levelManager->currentLevelSO() == nullptr; }));
+    ASSERT_TRUE(w.Load());
+    w.levelManager->Win();
+    ASSERT_TRUE(w.StepUntil([&] { return WinOpened(); }));
+    EXPECT_TRUE(Window()->NextLevelPanel->ActiveSelf());
+    EXPECT_TRUE(Window()->ObjectsOnUnLocked.front()->ActiveSelf());
+    EXPECT_FALSE(Window()->ObjectsOnJustUnLocked.front()->ActiveSelf());  // it was open before this win
+}
+
 TEST_F(MenuAndWinTest, ContinuePlaysTheNextEpisodeOfTheSameLevelOnce) {
     WinNow();
     Platform::Vec2 at = Platform::EventSystem::ScreenCenterOf(Window()->ContinueButton->Object());
