@@ -100,6 +100,11 @@ void Settings::UseContentFolder(const std::filesystem::path& folder) {
     State().contentFolder = folder;
 }
 
+std::filesystem::path Settings::ContentFolder() {
+    std::filesystem::path content = State().contentFolder;
+    return content.empty() ? std::filesystem::path(QM_SOURCE_DIR) / "content" : content;
+}
+
 std::string Settings::EnvironmentName(std::string_view key) {
     std::string name = "QUILLMERE_SETTING_";
     for (char c : key) {

@@ -31,6 +31,8 @@ public:
     static void Reset();
     // Forgets the loaded values; the next lookup reads the built-in file from this content folder.
     static void UseContentFolder(const std::filesystem::path& folder);
+    // The content folder whose settings are in use.
+    static std::filesystem::path ContentFolder();
 
     static bool Has(std::string_view key);
     static std::string Get(std::string_view key, const std::string& defaultValue = "");

@@ -50,6 +50,7 @@ TagKind ReadTag(std::string_view text, size_t pos, size_t& end, Color& color) {
     if (lower == "/color") return TagKind::ColorClose;
     if (lower == "b" || lower == "/b" || lower == "i" || lower == "/i" || lower == "/size") return TagKind::Stripped;
     if (lower.rfind("size=", 0) == 0 && lower.size() > 5) return TagKind::Stripped;
+    if (lower == "/link" || (lower.rfind("link=", 0) == 0 && lower.size() > 5)) return TagKind::Stripped;
     return TagKind::None;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The small markup the game writes into texts: <color=NAME>, <color=#RRGGBB>, <color=#RRGGBBAA>
-// (quotes allowed) closed by </color>, nested as a stack. <b>, <i> and <size=N> with their
-// closing tags are removed (the fonts have one weight). Anything else, and tags that do not
+// (quotes allowed) closed by </color>, nested as a stack. <b>, <i>, <size=N> and <link=TARGET>
+// with their closing tags are removed (the fonts have one weight; links are opened by buttons). Anything else, and tags that do not
 // parse, stay as literal text, so a stray '<' never swallows a sentence.
 #include <string>
 #include <string_view>

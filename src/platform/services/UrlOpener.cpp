@@ -1,0 +1,60 @@
+#include "platform/services/UrlOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/engine/Log.h"
+
+extern char** environ;
+
+namespace Platform {
+namespace {
+UrlOpener::Handler& CurrentHandler() {
+    static UrlOpener::Handler handler;
+    return handler;
+}
+std::vector<std::string>& OpenedList() {
+    static std::vector<std::string> opened;
+    return opened;
+}
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+}  // namespace
+
+bool UrlOpener::IsOpenable(const std::string& url) {
+    if (url.size() > 2048) return false;
+    if (!StartsWith(url, "https://") && !StartsWith(url, "http://") && !StartsWith(url, "file://")) return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool UrlOpener::Open(const std::string& url) {
+    if (!IsOpenable(url)) {
+        Log::Error("Not opening \"" + url + "\": only http, https and file addresses without spaces are opened");
+        return false;
+    }
+    OpenedList().push_back(url);
+    if (CurrentHandler()) {
+        CurrentHandler()(url);
+        return true;
+    }
+    // The desktop's opener gets the address as its only argument; it is not waited for.
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t pid = 0;
+    int r = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    if (r != 0) {
+        Log::Error("Could not start the browser for " + url);
+        return false;
+    }
+    Log::Info("Opened " + url + " in the browser");
+    // Reap it once it ends, so no zombie is left behind.
+    int status = 0;
+    waitpid(pid, &status, WNOHANG);
+    return true;
+}
+
+void UrlOpener::SetHandler(Handler handler) { CurrentHandler() = std::move(handler); }
+const std::vector<std::string>& UrlOpener::Opened() { return OpenedList(); }
+void UrlOpener::ClearOpened() { OpenedList().clear(); }
+
+}  // namespace Platform
