@@ -7,7 +7,7 @@
 namespace Quillmere::App {
 
 const char* HelpText() {
-    return "Usage: quillmere [options]\n"
+    return "Usage: quillmere [options]   (without options: play the game in a window)\n"
            "  --help               show this text\n"
            "  --headless           run without a window, at a fixed frame step\n"
            "  --frames N           run N frames, then exit\n"
@@ -20,6 +20,8 @@ const char* HelpText() {
            "  --screenshot FILE    write the last frame to a PNG file (headless too, no display needed): a plain\n"
            "                       name goes to the data directory's screenshots folder, or give an absolute path\n"
            "  --console            read developer console commands from standard input\n"
+           "  --same-thread        no worker threads: their work runs polled on the main thread (scripts do this)\n"
+           "  --until-playable     exit after the first playable frame (the menu, or a level in play)\n"
            "  --lang NAME          language of the texts\n"
            "  --size WxH           screen size in pixels (default 540x960; the window's size in points)\n"
            "Keys in the window: Escape = back, F12 = screenshot into the data directory's screenshots folder,\n"
@@ -72,6 +74,10 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
             o.headless = true;
         } else if (a == "--console") {
             o.console = true;
+        } else if (a == "--same-thread") {
+            o.sameThread = true;
+        } else if (a == "--until-playable") {
+            o.untilPlayable = true;
         } else if (a == "--frames") {
             if (!needValue()) return false;
             if (!ParseWhole(value, n) || n < 0 || n > AppOptions::MaxFrames) return bad("expected a whole number of frames from 0 to 1000000000");
@@ -98,6 +104,7 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
         } else if (a == "--script") {
             if (!needValue()) return false;
             o.script = value;
+            o.sameThread = true;
         } else if (a == "--screenshot") {
             if (!needValue()) return false;
             o.screenshot = value;

@@ -23,6 +23,11 @@ struct AppOptions {
     std::string script;                 // "-" for standard input
     std::string screenshot;
     bool console = false;
+    // Worker threads (save file, pack copies) replaced by their polled main-thread forms, so a run
+    // is the same frame for frame; scripts run this way.
+    bool sameThread = false;
+    // Ends the run after the first playable frame (the menu or a running level after the launch).
+    bool untilPlayable = false;
     std::string lang;
     int width = 540;
     int height = 960;

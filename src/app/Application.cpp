@@ -15,12 +15,17 @@
 #include "backends/sdl/SdlOffscreenBackend.h"
 #include "backends/sdl/SdlText.h"
 #include "backends/sdl/SdlWindow.h"
+#include "game/boot/FolderAssetBundleLoader.h"
+#include "game/boot/StartLoadingScreen.h"
+#include "game/core/LevelManager.h"
+#include "game/persistence/SaveManager.h"
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/services/DevConsole.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/text/Localization.h"
@@ -54,6 +59,10 @@ Application::~Application() {
     engine.reset();
     Platform::Audio::SetBackend(nullptr);
     // Process-wide settings this application made go back to their defaults.
+    bootDump.reset();
+    Platform::UrlOpener::SetHandler({});
+    VeskSaveSystem::SaveManager::UseWorkerThreads = true;
+    FolderAssetBundleLoader::UseWorkerThreads = true;
     Platform::Text::SetMeasurer({});
     Platform::SortingLayers::Reset();
     Platform::Screen::Reset();
@@ -65,6 +74,20 @@ bool Application::Init(const AppOptions& o) {
     engine = std::make_unique<Platform::Engine>();
     if (options.hasSeed) engine->GetRandom().Seed(options.seed);
     if (options.headless) MakeDeterministic(*engine, options.seed);
+    // The polled main-thread forms of the workers: the same run frame for frame (and a build
+    // without threads works the same way).
+    VeskSaveSystem::SaveManager::UseWorkerThreads = !options.sameThread;
+    FolderAssetBundleLoader::UseWorkerThreads = !options.sameThread;
+    // No browser pops up from a run without a window: the address is logged instead.
+    if (options.headless)
+        Platform::UrlOpener::SetHandler([](const std::string& url) { Log::Info("Open URL (no browser in a headless run): " + url); });
+    bootDump.emplace("boot", [] {
+        const BootStatus& b = BootStatus::Current();
+        return Platform::StateDump::Value{{"stage", b.stage},       {"outcome", b.outcome},
+                                          {"bar", b.bar},           {"mainSceneProgress", b.mainSceneProgress},
+                                          {"finished", b.finished}, {"firstLevelAttempts", b.firstLevelAttempts},
+                                          {"launches", b.launches}, {"playable", Playable()}};
+    });
 
     Platform::DataDirectory::SetCurrent(Platform::DataDirectory::Resolve(options.dataDir));
     const auto& data = Platform::DataDirectory::Current();
@@ -119,6 +142,7 @@ bool Application::Init(const AppOptions& o) {
     Platform::Canvas::SetScreenSize(lastScreen);
 
     RegisterEngineCommands();
+    StartLoadingScreen::RegisterCommands();
     if (options.console) consoleReader = std::make_unique<ConsoleReader>();
 
     std::filesystem::path dir = options.contentDir;
@@ -178,8 +202,26 @@ void Application::Frame(double dt) {
         char line[96];
         std::snprintf(line, sizeof line, "Start-up: the first frame ended %.1f ms after start", *firstFrameMs);
         Log::Info(line);
-        startupDump.emplace("startup", [this] { return Platform::StateDump::Value{{"firstFrameMs", *firstFrameMs}}; });
+        startupDump.emplace("startup", [this] {
+            Platform::StateDump::Value v{{"firstFrameMs", *firstFrameMs}};
+            if (firstPlayableMs) v["firstPlayableMs"] = *firstPlayableMs;
+            return v;
+        });
     }
+    if (!firstPlayableMs && startTime && Playable()) {
+        firstPlayableMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *startTime).count();
+        char line[112];
+        std::snprintf(line, sizeof line, "Boot: the first playable frame ended %.1f ms after start (frame %lld)", *firstPlayableMs,
+                      static_cast<long long>(engine->Time().frameCount));
+        Log::Info(line);
+    }
+}
+
+bool Application::Playable() {
+    const BootStatus& boot = BootStatus::Current();
+    if (!boot.finished) return false;
+    if (boot.outcome == "menu") return true;
+    return LevelManager::IsGameRunning();
 }
 
 bool Application::Screenshot(const std::string& path, std::string* error) {
@@ -230,8 +272,10 @@ int Application::Run() {
     } else if (options.headless) {
         // Without a limit a headless run is one frame, or as long as console lines come.
         if (limit < 0 && !options.console) limit = 1;
+        if (options.untilPlayable && limit < 0 && !options.console) limit = AppOptions::MaxFrames;
         for (long long f = 0; (limit < 0 || f < limit) && !engine->QuitRequested(); ++f) {
             Frame(options.dt);
+            if (options.untilPlayable && firstPlayableMs) break;
             if (limit < 0 && consoleReader && consoleReader->Ended()) break;
         }
     } else {
@@ -243,11 +287,14 @@ int Application::Run() {
             if (f == 0) dt = 1.0 / std::max(1, engine->targetFrameRate);
             previous = start;
             Frame(dt);
+            if (options.untilPlayable && firstPlayableMs) break;
             // Vsync usually paces the loop; without it, sleep the rest of the frame.
             int rate = engine->targetFrameRate > 0 ? engine->targetFrameRate : 60;
             auto frameEnd = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
             if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
         }
+        // A person closing the window: the game loses focus first, as on a phone, so the save is written.
+        if (engine->HasFocus()) engine->SetApplicationFocus(false);
     }
     if (!options.screenshot.empty()) {
         std::string error;

@@ -61,6 +61,12 @@ public:
     // that asks for timings reports it as "startup": {"firstFrameMs": ...}.
     void SetStartTime(std::chrono::steady_clock::time_point t) { startTime = t; }
     std::optional<double> FirstFrameMs() const { return firstFrameMs; }
+    // How long after start-up the first playable frame ended (the launch showed the menu, or the
+    // first level is in play), in milliseconds; empty before. Logged once; in the "startup" dump
+    // as "firstPlayableMs".
+    std::optional<double> FirstPlayableMs() const { return firstPlayableMs; }
+    // Whether the game is playable now: the loading screen is gone and the menu or a running level shows.
+    static bool Playable();
 
 private:
     bool LoadStartScene();
@@ -85,7 +91,9 @@ private:
     Platform::Vec2 lastScreen;
     std::optional<std::chrono::steady_clock::time_point> startTime;
     std::optional<double> firstFrameMs;
+    std::optional<double> firstPlayableMs;
     std::optional<Platform::StateDumpSection> startupDump;
+    std::optional<Platform::StateDumpSection> bootDump;
 };
 
 // main(): parses the command line and runs the application.

@@ -35,6 +35,9 @@ int Shell(const std::string& command, std::string& output) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The small demo scene these tests click in (the game itself starts on the built-in content).
+const std::string DemoContent = std::string(QM_SOURCE_DIR) + "/tests/app/fixtures/demo";
+
 bool Near(Platform::Color a, Platform::Color b, float tolerance = 0.04f) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
@@ -71,6 +74,7 @@ TEST_F(ApplicationTest, HeadlessRunLoadsTheDemoAndAnInjectedTapClicksTheButton) 
         AppOptions o;
         o.headless = true;
         o.dataDir = TempDir("inject");
+        o.contentDir = DemoContent;
         ASSERT_TRUE(app.Init(o));
         app.Frame(o.dt);  // the start scene is built at the end of the first frame
         app.Frame(o.dt);
@@ -105,7 +109,7 @@ TEST_F(ApplicationTest, HeadlessBinaryWritesAScreenshotWithNoDisplay) {
     fs::path shot = data / "screenshots" / "out.png";
     std::string out;
     int code = Shell("cd " + dir.string() + " && env -u DISPLAY -u WAYLAND_DISPLAY " + QM_BINARY +
-                         " --headless --frames 10 --screenshot out.png --data-dir " + data.string(),
+                         " --headless --frames 10 --screenshot out.png --content " + DemoContent + " --data-dir " + data.string(),
                      out);
     ASSERT_EQ(code, 0) << out;
     ASSERT_TRUE(fs::exists(shot)) << out;
@@ -113,7 +117,7 @@ TEST_F(ApplicationTest, HeadlessBinaryWritesAScreenshotWithNoDisplay) {
     ExpectDemoPixels(shot.string(), 540, 960);
 
     code = Shell(std::string(QM_BINARY) + " --headless --size 720x1280 --frames 3 --screenshot " + (dir / "big.png").string() +
-                     " --data-dir " + data.string(),
+                     " --content " + DemoContent + " --data-dir " + data.string(),
                  out);
     ASSERT_EQ(code, 0) << out;
     ExpectDemoPixels((dir / "big.png").string(), 720, 1280);
@@ -123,7 +127,7 @@ TEST_F(ApplicationTest, HelpListsEveryFlag) {
     std::string out;
     ASSERT_EQ(Shell(std::string(QM_BINARY) + " --help", out), 0);
     for (const char* flag : {"--headless", "--frames", "--seconds", "--dt", "--seed", "--data-dir", "--content", "--script",
-                             "--screenshot", "--console", "--lang", "--size"})
+                             "--screenshot", "--console", "--lang", "--size", "--same-thread", "--until-playable"})
         EXPECT_NE(out.find(flag), std::string::npos) << flag;
     EXPECT_NE(Shell(std::string(QM_BINARY) + " --frames x", out), 0);
 }
@@ -140,13 +144,13 @@ TEST_F(ApplicationTest, WindowUnderXvfbShowsTheDemoAndAClickReachesTheButton) {
     ASSERT_TRUE(f);
     std::fprintf(f,
                  "#!/bin/sh\n"
-                 "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy %s --frames 240 --screenshot %s/window.png --data-dir %s/data > %s/log.txt 2>&1 &\n"
+                 "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy %s --frames 240 --screenshot %s/window.png --content %s --data-dir %s/data > %s/log.txt 2>&1 &\n"
                  "pid=$!\n"
                  "for i in $(seq 1 100); do w=$(xdotool search --name Quillmere 2>/dev/null | head -1); [ -n \"$w\" ] && break; sleep 0.05; done\n"
                  "sleep 0.5\n"
                  "xdotool mousemove --window \"$w\" 270 810 click 1\n"
                  "wait $pid\n",
-                 QM_BINARY, dir.c_str(), dir.c_str(), dir.c_str());
+                 QM_BINARY, dir.c_str(), DemoContent.c_str(), dir.c_str(), dir.c_str());
     std::fclose(f);
     int code = Shell("chmod +x " + script + " && xvfb-run -a -s '-screen 0 1024x1200x24' " + script, out);
     std::string log;

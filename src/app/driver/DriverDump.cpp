@@ -111,6 +111,8 @@ Value DriverDump::Build(Platform::Engine& engine) {
     state["syncState"] = StateDump::Produce("syncState", nullptr);
     state["save"] = StateDump::Produce("save", nullptr);  // the save's outcome flags
     state["audio"] = StateDump::Produce("audio", nullptr);
+    state["boot"] = StateDump::Produce("boot", nullptr);    // the launch: stage, bar, outcome, playable
+    state["packs"] = StateDump::Produce("packs", nullptr);  // start-up packs and what is loaded
     return state;
 }
 

@@ -1,7 +1,9 @@
 #include "game/boot/AssetBundlesManager.h"
 
 #include "game/boot/FolderAssetBundleLoader.h"
+#include "platform/assets/Field.h"
 #include "platform/assets/TypeRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/DevConsole.h"
 #include "platform/services/Settings.h"
@@ -38,9 +40,37 @@ bool AssetBundlesManager::AllAssetsLoaded() {
     return manager && manager->allAssetsLoaded;
 }
 
+const char* AssetBundlesManager::OutcomeName(StartUpOutcome outcome) {
+    switch (outcome) {
+        case StartUpOutcome::Pending: return "pending";
+        case StartUpOutcome::Loaded: return "loaded";
+        case StartUpOutcome::Failed: return "failed";
+        case StartUpOutcome::TimedOut: return "timedOut";
+    }
+    return "?";
+}
+
+bool AssetBundlesManager::IsLoaded(const std::string& assetName) const {
+    auto it = loadedAssetBundles.find(assetName);
+    return it != loadedAssetBundles.end() && it->second && it->second->Exists();
+}
+
+void AssetBundlesManager::Describe(Platform::FieldVisitor& f) {
+    f("LoadAssetsOnStart", LoadAssetsOnStart);
+    f("StartUpTimeoutSeconds", StartUpTimeoutSeconds, 0.0f, 86400.0f);
+}
+
 void AssetBundlesManager::Awake() {
     GeneralSingleton::Awake();
     if (IsDuplicate()) return;
+    packsDump.emplace("packs", [this] {
+        Platform::StateDump::Value startUp = Platform::StateDump::Value::array();
+        for (const StartUpPack& p : startUpPacks) startUp.push_back({{"name", p.name}, {"outcome", OutcomeName(p.outcome)}});
+        Platform::StateDump::Value loaded = Platform::StateDump::Value::array();
+        for (const auto& [name, pack] : loadedAssetBundles)
+            if (pack && pack->Exists()) loaded.push_back(name);
+        return Platform::StateDump::Value{{"allAssetsLoaded", allAssetsLoaded}, {"startUp", startUp}, {"loaded", loaded}};
+    });
     consoleRegistered = Platform::DevConsole::Current().Register(
         "AssetBundles.PrintNowLoaded", "Lists the loaded content packs", [this](const std::vector<std::string>&) { PrintNowLoaded(); });
 }
@@ -48,6 +78,7 @@ void AssetBundlesManager::Awake() {
 void AssetBundlesManager::OnDestroy() {
     if (consoleRegistered) Platform::DevConsole::Current().Unregister("AssetBundles.PrintNowLoaded");
     consoleRegistered = false;
+    packsDump.reset();
 }
 
 void AssetBundlesManager::Start() { StartRoutine(StartUp(), "AssetBundlesManager.StartUp"); }
@@ -60,7 +91,27 @@ Platform::Routine AssetBundlesManager::StartUp() {
     // Download errors reach the visualizers through the loader's event; the manager only listens.
     endDownloadSubscription = Loader().AssetBundleEndDownload.Add([](std::string, IAssetBundleLoader::AssetBundleEndDownloadInfo) {});
     std::vector<std::string> names = LoadAssetsOnStart;
-    for (const std::string& name : names) co_await GetAssetBundle(name, nullptr);
+    startUpPacks.clear();
+    for (const std::string& name : names) startUpPacks.push_back({name, StartUpOutcome::Pending});
+    for (size_t i = 0; i < names.size(); ++i) {
+        // The record is updated whenever the pack arrives, also after its time-out.
+        BundleEvent record = [this, i](std::shared_ptr<ContentPack> pack) {
+            if (i < startUpPacks.size()) startUpPacks[i].outcome = pack ? StartUpOutcome::Loaded : StartUpOutcome::Failed;
+        };
+        Platform::RoutineHandle load = StartRoutine(GetAssetBundle(names[i], record), "StartUp " + names[i]);
+        float timeout = StartUpTimeoutSeconds;
+        double until = Platform::Engine::Get().Time().unscaledTime + timeout;
+        std::function<bool()> settled = [load, timeout, until] {
+            return !load.IsRunning() || (timeout > 0 && Platform::Engine::Get().Time().unscaledTime >= until);
+        };
+        co_await Platform::WaitUntil(settled);
+        if (load.IsRunning()) {
+            startUpPacks[i].outcome = StartUpOutcome::TimedOut;
+            Log::Error(Platform::Format("Content pack \"{0}\" did not arrive within {1} seconds; the start goes on without it "
+                                        "(it keeps loading in the background)",
+                                        names[i], timeout));
+        }
+    }
     allAssetsLoaded = true;
 }
 

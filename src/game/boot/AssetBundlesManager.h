@@ -5,8 +5,14 @@
 // will soon be playable. The platform work is behind IAssetBundleLoader; by default the
 // folder loader, with the delivery folder from the setting "ContentPacks.DeliveryFolder"
 // (default: the built-in content/packs) and the device's packs in "<data directory>/Packs".
+//
+// The start-up list never holds the launch for ever: each pack gets StartUpTimeoutSeconds (real
+// time) to arrive, after which the start goes on without it (logged; the load goes on in the
+// background and a later request reuses it). AllAssetsLoaded means the list was worked through;
+// which packs actually arrived is in StartUpPacks, and the dump shows it as "packs".
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +20,7 @@
 #include "game/boot/IAssetBundleLoader.h"
 #include "game/core/GeneralSingleton.h"
 #include "platform/engine/Event.h"
+#include "platform/services/StateDump.h"
 
 namespace Quillmere {
 
@@ -24,6 +31,19 @@ public:
 
     // Pack names loaded at start, in this order.
     std::vector<std::string> LoadAssetsOnStart;
+    // Real seconds each start-up pack may take before the start goes on without it (0: for ever).
+    float StartUpTimeoutSeconds = 60;
+
+    // What became of each start-up pack, in list order.
+    enum class StartUpOutcome { Pending, Loaded, Failed, TimedOut };
+    struct StartUpPack {
+        std::string name;
+        StartUpOutcome outcome = StartUpOutcome::Pending;
+    };
+    const std::vector<StartUpPack>& StartUpPacks() const { return startUpPacks; }
+    static const char* OutcomeName(StartUpOutcome outcome);
+    // True when the named pack is loaded now (a start-up pack or a later request).
+    bool IsLoaded(const std::string& assetName) const;
 
     // Routines of the manager. GetAssetBundle reuses a loaded pack; LoadAssetBundle always asks
     // the loader; UnloadAssetBundle forgets the pack and removes its documents.
@@ -50,6 +70,7 @@ public:
     // Logs the loaded packs (the console command "AssetBundles.PrintNowLoaded").
     void PrintNowLoaded() const;
 
+    void Describe(Platform::FieldVisitor& f) override;
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -62,6 +83,8 @@ private:
     std::map<std::string, std::shared_ptr<ContentPack>> loadedAssetBundles;
     std::unique_ptr<IAssetBundleLoader> assetBundleLoader;
     bool allAssetsLoaded = false;
+    std::vector<StartUpPack> startUpPacks;
+    std::optional<Platform::StateDumpSection> packsDump;
     bool consoleRegistered = false;
     Platform::Subscription endDownloadSubscription;
 };

@@ -87,7 +87,14 @@ std::shared_ptr<FolderAssetBundleLoader::Request> FolderAssetBundleLoader::GetOr
     Log::Info("Started to download asset name: " + assetName);
     fs::path partial = device / (assetName + ".partial");
     fs::path to = device / assetName;
-    request->worker = std::thread([this, r = request.get(), from, partial, to] { Copy(*r, from, partial, to); });
+    if (UseWorkerThreads) {
+        request->worker = std::thread([this, r = request.get(), from, partial, to] { Copy(*r, from, partial, to); });
+    } else {
+        request->copyPending = true;
+        request->from = from;
+        request->partial = partial;
+        request->to = to;
+    }
     return request;
 }
 
@@ -198,6 +205,11 @@ void FolderAssetBundleLoader::Finish(Request& r) {
 }
 
 void FolderAssetBundleLoader::Poll() {
+    for (auto& [name, request] : requests) {
+        if (!request->copyPending) continue;
+        request->copyPending = false;
+        Copy(*request, request->from, request->partial, request->to);
+    }
     std::vector<std::shared_ptr<Request>> done;
     for (auto& [name, request] : requests)
         if (request->workerDone && !request->finished) done.push_back(request);

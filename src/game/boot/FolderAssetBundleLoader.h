@@ -4,6 +4,8 @@
 // Downloading copies a pack folder from the delivery folder into the device folder in chunks
 // on a worker thread (into "<name>.partial", renamed when complete, so a broken copy never
 // counts as downloaded); the main thread reads its progress and hands completion over in Poll().
+// Without worker threads (UseWorkerThreads off, as in a browser build) Poll() does the copy on
+// the main thread and hands it over in the same call.
 //
 // Pack names come from data and configuration, so they are names, never paths: a name that is
 // not a single plain path element is refused with an error. Packs are outside data too: a pack
@@ -43,6 +45,9 @@ public:
     // (a link, a special file, an unreadable entry). Adds up the file sizes into bytes when given.
     static std::string CheckPackFolder(const std::filesystem::path& folder, uint64_t* bytes);
 
+    // Off for builds without threads: the copy then runs in Poll() on the main thread.
+    static inline bool UseWorkerThreads = true;
+
     const std::filesystem::path& DeliveryFolder() const { return delivery; }
     const std::filesystem::path& DeviceFolder() const { return device; }
     ChunkHook OnChunk;
@@ -59,6 +64,8 @@ private:
         bool finished = false;  // main thread: completion handed over
         bool ok = false;
         std::thread worker;
+        bool copyPending = false;  // no worker: Poll() copies
+        std::filesystem::path from, partial, to;
     };
     std::shared_ptr<Request> GetOrStartRequest(const std::string& assetName);
     void Copy(Request& request, std::filesystem::path from, std::filesystem::path partial, std::filesystem::path to);

@@ -1,5 +1,6 @@
 #include "game/screens/InLevelScreens.h"
 
+#include "game/boot/LoadWindow.h"
 #include "game/core/EpisodeData.h"
 #include "game/screens/FoundBoosterWindow.h"
 #include "game/screens/GameCanvas.h"
@@ -13,8 +14,11 @@ using Platform::Log;
 void InLevelScreens::ShowInfo(const std::string& titleKey, const std::string& message) {
     Log::Info("[Screens] information window: " + titleKey + (message.empty() ? "" : " / " + message));
 }
-void InLevelScreens::OpenLoadingWindow(const std::string& name, bool, float) { Log::Info("[Screens] open loading window " + name); }
-void InLevelScreens::CloseLoadingWindow(const std::string& name) { Log::Info("[Screens] close loading window " + name); }
+void InLevelScreens::OpenLoadingWindow(const std::string& name, bool simulated, float autoCloseSeconds) {
+    LoadWindowManager::OpenWindow(name, simulated, autoCloseSeconds);
+}
+void InLevelScreens::CloseLoadingWindow(const std::string& name) { LoadWindowManager::CloseWindow(name); }
+bool InLevelScreens::IsAnyLoadingWindowOpen() const { return LoadWindowManager::IsAnyWindowOpen(); }
 
 void InLevelScreens::OpenMenuCanvas(int tabIndex) {
     if (MenuCanvas* menu = MenuCanvas::Instance()) menu->Open(tabIndex);

@@ -3,8 +3,9 @@
 // the game canvas opens and closes, the opened room is the room window's, a found booster opens
 // its window, a door opens the room window, the menu canvas opens and closes, and a win opens
 // the win canvas's window (which pauses play while it shows). Each call goes to the canvas of
-// the loaded scenes; a canvas that is not there only logs, as the ports' defaults do. What is
-// not built yet (the loading, information and challenge windows) only logs.
+// the loaded scenes; a canvas that is not there only logs, as the ports' defaults do. The
+// loading windows are the load-window manager's. What is not built yet (the information and
+// challenge windows) only logs.
 //
 // Every canvas that needs the ports (the game, menu and win canvases) holds a Lease: the first
 // lease installs the ports, the last one to go puts the defaults back (unless someone installed
@@ -23,7 +24,8 @@ public:
     void ShowInfo(const std::string& titleKey, const std::string& message) override;
     void OpenLoadingWindow(const std::string& name, bool simulated, float autoCloseSeconds) override;
     void CloseLoadingWindow(const std::string& name) override;
-    bool IsAnyLoadingWindowOpen() const override { return false; }
+    // The loading windows are the load-window manager's (none in the scenes: nothing opens).
+    bool IsAnyLoadingWindowOpen() const override;
     bool IsAnyGameLockingWindowOpen() const override;
     void OpenMenuCanvas(int tabIndex) override;
     void CloseMenuCanvas() override;

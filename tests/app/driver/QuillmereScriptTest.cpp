@@ -52,7 +52,10 @@ TEST(QuillmereScriptTest, TheSameScriptGivesTheSameAnswersTwice) {
                                  "{\"do\":\"dump\"}\n"
                                  "{\"do\":\"screenshot\",\"file\":\"shot.png\"}\n"
                                  "{\"do\":\"quit\"}\n";
-        return Capture(std::string("'") + QM_BINARY + "' --headless --seed 7 --data-dir '" + (dir / "data").string() +
+        // A fresh account of saved games too, so both runs start alike.
+        fs::remove_all(dir / "account");
+        return Capture("QUILLMERE_SETTING_SAVEDGAMES_ACCOUNTFOLDER='" + (dir / "account").string() + "' '" + QM_BINARY +
+                       "' --headless --seed 7 --data-dir '" + (dir / "data").string() +
                        "' --script '" + script.string() + "' 2>/dev/null; echo \"exit $?\"");
     };
     std::string first = run();

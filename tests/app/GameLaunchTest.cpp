@@ -1,0 +1,196 @@
+// The real executable on the built-in content, from a fresh data directory: the loading screen
+// with its moving bar, the privacy notice, the consent form, the first level; the next starts;
+// and a cloud sign-in that never answers. Screenshots go to the test's output folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "backends/sdl/PngImage.h"
+#include "support/TestOutput.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+struct GameRun {
+    std::vector<Json> answers;
+    std::string log;
+    int code = -1;
+};
+
+// Runs the game headless on a script (one command a line) with extra environment settings.
+GameRun Play(const fs::path& dataDir, const std::vector<std::string>& commands, const std::string& env = "") {
+    fs::create_directories(dataDir);
+    fs::path script = dataDir.parent_path() / (dataDir.filename().string() + "-script.jsonl");
+    {
+        std::ofstream out(script);
+        for (const auto& c : commands) out << c << "\n";
+    }
+    fs::path log = dataDir.parent_path() / (dataDir.filename().string() + "-log.txt");
+    // The account of saved games lives beside the data directory, one per test.
+    std::string account = "QUILLMERE_SETTING_SAVEDGAMES_ACCOUNTFOLDER='" + (dataDir.parent_path() / "account").string() + "'";
+    std::string command = account + " " + env + " '" + std::string(QM_BINARY) + "' --headless --data-dir '" + dataDir.string() + "' --script '" +
+                          script.string() + "' 2>'" + log.string() + "'";
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::string out;
+    char buffer[4096];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    int status = pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line))
+        if (!line.empty()) run.answers.push_back(Json::parse(line, nullptr, false));
+    std::ifstream in(log);
+    run.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
+std::string WindowState(const Json& dump, const std::string& path) {
+    for (const auto& w : dump["windows"])
+        if (w["path"] == path) return w["state"].get<std::string>();
+    return "absent";
+}
+
+// Copies a screenshot the run wrote into the test's output folder and checks it is a real picture.
+void Keep(const fs::path& dataDir, const std::string& name) {
+    fs::path shot = dataDir / "screenshots" / name;
+    ASSERT_TRUE(fs::exists(shot)) << shot;
+    fs::copy_file(shot, QmTest::TestOutputDir() / name, fs::copy_options::overwrite_existing);
+    Backends::PngImage image;
+    std::string error;
+    ASSERT_TRUE(image.Load(shot.string(), error)) << error;
+    EXPECT_EQ(image.width, 540);
+    EXPECT_EQ(image.height, 960);
+}
+
+class GameLaunch : public ::testing::Test {
+protected:
+    GameLaunch() : dir(fs::temp_directory_path() / ("quillmere-launch-" + std::to_string(::getpid()))) { fs::remove_all(dir); }
+    ~GameLaunch() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+constexpr const char* Privacy = "PrivacyPolicyCanvas";
+constexpr const char* Consent = "ConsentCanvas";
+
+TEST_F(GameLaunch, AFreshStartShowsTheLoadingScreenThePrivacyNoticeAndTheFirstLevel) {
+    fs::path data = dir / "data";
+    GameRun first = Play(data, {
+        R"({"do":"frames","n":40})",
+        R"({"do":"screenshot","file":"1-loading.png"})",
+        R"({"do":"dump"})",
+        R"({"do":"frames","n":25})",
+        R"({"do":"screenshot","file":"2-loading-later.png"})",
+        R"({"do":"dump"})",
+        R"({"do":"seconds","s":2})",
+        R"({"do":"screenshot","file":"3-privacy.png"})",
+        R"({"do":"dump"})",
+        R"({"do":"press","object":"PrivacyPolicyCanvas/Panel/Accept"})",
+        R"({"do":"seconds","s":0.6})",
+        R"({"do":"screenshot","file":"4-consent.png"})",
+        R"({"do":"dump"})",
+        R"({"do":"press","object":"ConsentCanvas/Panel/Agree"})",
+        R"({"do":"seconds","s":0.6})",
+        R"({"do":"screenshot","file":"5-first-level.png"})",
+        R"({"do":"dump"})",
+        R"({"do":"focus","value":false})",
+        R"({"do":"quit"})",
+    });
+    ASSERT_EQ(first.code, 0) << first.log;
+    ASSERT_EQ(first.answers.size(), 19u) << first.log;
+    for (const auto& a : first.answers) ASSERT_TRUE(a.value("ok", false)) << a << first.log;
+    const Json& loading1 = first.answers[2];
+    const Json& loading2 = first.answers[5];
+    EXPECT_FALSE(loading1["boot"]["finished"].get<bool>()) << loading1["boot"];
+    EXPECT_FALSE(loading2["boot"]["finished"].get<bool>()) << loading2["boot"];
+    float bar1 = loading1["boot"]["bar"].get<float>(), bar2 = loading2["boot"]["bar"].get<float>();
+    EXPECT_GT(bar1, 0.0f);
+    EXPECT_GT(bar2, bar1) << "the bar moves";
+    EXPECT_LT(bar2, 1.0f);
+    const Json& privacy = first.answers[8];
+    EXPECT_EQ(privacy["boot"]["outcome"], "level") << privacy["boot"];
+    EXPECT_EQ(WindowState(privacy, Privacy), "Opened");
+    EXPECT_NE(privacy["level"], nullptr);
+    const Json& consent = first.answers[12];
+    EXPECT_EQ(WindowState(consent, Privacy), "Closed");
+    EXPECT_EQ(WindowState(consent, Consent), "Opened");
+    const Json& level = first.answers[16];
+    EXPECT_EQ(WindowState(level, Consent), "Closed");
+    EXPECT_TRUE(level["gameRunning"].get<bool>()) << level;
+    EXPECT_EQ(level["store"]["intData"]["PrivacyPolicyAccepted"], 1);
+    EXPECT_NE(first.log.find("Consent has been gathered!"), std::string::npos) << first.log;
+    for (const char* shot : {"1-loading.png", "2-loading-later.png", "3-privacy.png", "4-consent.png", "5-first-level.png"})
+        Keep(data, shot);
+
+    // The second start: no notices; without the first guide's key the player is in the level again.
+    GameRun second = Play(data, {
+        R"({"do":"seconds","s":3})",
+        R"({"do":"screenshot","file":"6-second-start.png"})",
+        R"({"do":"dump"})",
+        R"({"do":"console","line":"boot.guideDone"})",
+        R"({"do":"focus","value":false})",
+        R"({"do":"quit"})",
+    });
+    ASSERT_EQ(second.code, 0) << second.log;
+    ASSERT_EQ(second.answers.size(), 6u) << second.log;
+    const Json& again = second.answers[2];
+    EXPECT_EQ(again["boot"]["outcome"], "level");
+    EXPECT_EQ(WindowState(again, Privacy), "Closed");
+    EXPECT_EQ(WindowState(again, Consent), "Closed");
+    EXPECT_TRUE(again["gameRunning"].get<bool>());
+    Keep(data, "6-second-start.png");
+
+    // With the guide done, the start shows the menu.
+    GameRun third = Play(data, {
+        R"({"do":"seconds","s":3})",
+        R"({"do":"screenshot","file":"7-menu.png"})",
+        R"({"do":"dump"})",
+        R"({"do":"quit"})",
+    });
+    ASSERT_EQ(third.code, 0) << third.log;
+    ASSERT_EQ(third.answers.size(), 4u) << third.log;
+    EXPECT_EQ(third.answers[2]["boot"]["outcome"], "menu") << third.answers[2]["boot"];
+    EXPECT_TRUE(third.answers[2]["inMenu"].get<bool>());
+    Keep(data, "7-menu.png");
+}
+
+// The cloud sign-in never answers: after its time-out the sign-in counts as failed, the cloud
+// copy is not used in this run, and the launch still reaches the first level.
+TEST_F(GameLaunch, ACloudSignInThatNeverAnswersTimesOutAndTheGameStillStarts) {
+    fs::path data = dir / "silent";
+    GameRun run = Play(data,
+                   {
+                       R"({"do":"seconds","s":20})",
+                       R"({"do":"dump"})",
+                       R"({"do":"seconds","s":15})",
+                       R"({"do":"screenshot","file":"after-time-out.png"})",
+                       R"({"do":"dump"})",
+                       R"({"do":"quit"})",
+                   },
+                   "QUILLMERE_SETTING_SAVEDGAMES_FAKE=signin=silent");
+    ASSERT_EQ(run.code, 0) << run.log;
+    ASSERT_EQ(run.answers.size(), 6u) << run.log;
+    const Json& waiting = run.answers[1];
+    EXPECT_FALSE(waiting["boot"]["finished"].get<bool>()) << "still waiting for the sign-in";
+    EXPECT_EQ(waiting["boot"]["stage"], "waitingForSave");
+    const Json& after = run.answers[4];
+    EXPECT_EQ(after["syncState"], "Disabled");
+    EXPECT_TRUE(after["boot"]["finished"].get<bool>()) << after["boot"];
+    EXPECT_TRUE(after["boot"]["playable"].get<bool>()) << after["boot"];
+    EXPECT_NE(run.log.find("no sign-in answer in 30 seconds"), std::string::npos) << run.log;
+    Keep(data, "after-time-out.png");
+}
+
+}  // namespace
