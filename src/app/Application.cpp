@@ -15,6 +15,7 @@
 #include "backends/sdl/SdlOffscreenBackend.h"
 #include "backends/sdl/SdlText.h"
 #include "backends/sdl/SdlWindow.h"
+#include "game/boot/AssetBundlesManager.h"
 #include "game/boot/FolderAssetBundleLoader.h"
 #include "game/boot/StartLoadingScreen.h"
 #include "game/core/LevelManager.h"
@@ -63,6 +64,7 @@ Application::~Application() {
     Platform::UrlOpener::SetHandler({});
     VeskSaveSystem::SaveManager::UseWorkerThreads = true;
     FolderAssetBundleLoader::UseWorkerThreads = true;
+    AssetBundlesManager::SetDefaultDeliveryFolder({});
     Platform::Text::SetMeasurer({});
     Platform::SortingLayers::Reset();
     Platform::Screen::Reset();
@@ -152,6 +154,8 @@ bool Application::Init(const AppOptions& o) {
     }
     contentFolder = dir;
     bool contentOk = ContentLoader::Load(dir, content);
+    // Packs are delivered from the content in use (a setting may name another folder).
+    AssetBundlesManager::SetDefaultDeliveryFolder(content.packs.empty() ? std::string() : (dir / content.packs).string());
     if (!options.lang.empty() && !Platform::Localization::Current().SetLanguage(options.lang))
         Log::Warning("Language \"" + options.lang + "\" is not in the text sheets");
     if (!contentOk) Log::Warning("Some content documents did not load; playing on with the rest");

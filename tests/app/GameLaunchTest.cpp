@@ -166,6 +166,44 @@ TEST_F(GameLaunch, AFreshStartShowsTheLoadingScreenThePrivacyNoticeAndTheFirstLe
     Keep(data, "7-menu.png");
 }
 
+// A second device on the same account: the copies differ, so the launch shows the menu with the
+// choice over it even for a new player; taking the account's copy restarts the launch on it.
+TEST_F(GameLaunch, APlayerWhoseSavesDifferIsSentToTheMenuToChoose) {
+    // The phone plays, saves on losing focus, and the upload of its copy ends a moment later.
+    GameRun phone = Play(dir / "phone", {R"({"do":"seconds","s":3})", R"({"do":"focus","value":false})", R"({"do":"seconds","s":1})",
+                                         R"({"do":"quit"})"});
+    ASSERT_EQ(phone.code, 0) << phone.log;
+    fs::path tablet = dir / "tablet";
+    GameRun run = Play(tablet, {
+        R"({"do":"seconds","s":3})",
+        R"({"do":"press","object":"PrivacyPolicyCanvas/Panel/Accept"})",
+        R"({"do":"press","object":"ConsentCanvas/Panel/Decline"})",
+        R"({"do":"seconds","s":0.6})",
+        R"({"do":"screenshot","file":"choice.png"})",
+        R"({"do":"dump"})",
+        R"({"do":"press","object":"CloudSaveCanvas/Select/Panel/UseCloud"})",
+        R"({"do":"seconds","s":0.6})",
+        R"({"do":"press","object":"CloudSaveCanvas/Confirm/Panel/Confirm"})",
+        R"({"do":"seconds","s":3})",
+        R"({"do":"dump"})",
+        R"({"do":"quit"})",
+    });
+    ASSERT_EQ(run.code, 0) << run.log;
+    ASSERT_EQ(run.answers.size(), 12u) << run.log;
+    for (const auto& a : run.answers) ASSERT_TRUE(a.value("ok", false)) << a << run.log;
+    const Json& choice = run.answers[5];
+    EXPECT_EQ(choice["syncState"], "NeedsSyncByUser");
+    EXPECT_EQ(choice["boot"]["outcome"], "menu") << choice["boot"];
+    EXPECT_TRUE(choice["inMenu"].get<bool>());
+    EXPECT_EQ(WindowState(choice, "CloudSaveCanvas/Select"), "Opened");
+    Keep(tablet, "choice.png");
+    const Json& restarted = run.answers[10];
+    EXPECT_EQ(restarted["syncState"], "Synced");
+    EXPECT_EQ(restarted["boot"]["launches"], 2) << "the launch ran again on the chosen save";
+    EXPECT_TRUE(restarted["boot"]["finished"].get<bool>()) << restarted["boot"];
+    EXPECT_EQ(restarted["boot"]["outcome"], "level") << "the chosen copy has not finished the first guide";
+}
+
 // The cloud sign-in never answers: after its time-out the sign-in counts as failed, the cloud
 // copy is not used in this run, and the launch still reaches the first level.
 TEST_F(GameLaunch, ACloudSignInThatNeverAnswersTimesOutAndTheGameStillStarts) {

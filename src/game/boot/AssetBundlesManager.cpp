@@ -16,11 +16,20 @@ QM_REGISTER_COMPONENT(AssetBundlesManager);
 using Platform::Log;
 
 namespace {
+std::string& DefaultDeliveryFolder() {
+    static std::string folder = std::string(QM_SOURCE_DIR) + "/content/packs";
+    return folder;
+}
+
 std::unique_ptr<IAssetBundleLoader> DefaultLoader() {
-    std::string delivery = Platform::Settings::Get("ContentPacks.DeliveryFolder", std::string(QM_SOURCE_DIR) + "/content/packs");
+    std::string delivery = Platform::Settings::Get("ContentPacks.DeliveryFolder", DefaultDeliveryFolder());
     return std::make_unique<FolderAssetBundleLoader>(delivery, Platform::DataDirectory::Current().Root() / "Packs");
 }
 }  // namespace
+
+void AssetBundlesManager::SetDefaultDeliveryFolder(const std::string& folder) {
+    DefaultDeliveryFolder() = folder.empty() ? std::string(QM_SOURCE_DIR) + "/content/packs" : folder;
+}
 
 IAssetBundleLoader& AssetBundlesManager::Loader() {
     if (!assetBundleLoader) assetBundleLoader = DefaultLoader();

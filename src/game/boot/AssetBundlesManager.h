@@ -4,7 +4,8 @@
 // level, unloads it when the level closes, and starts background downloads of levels that
 // will soon be playable. The platform work is behind IAssetBundleLoader; by default the
 // folder loader, with the delivery folder from the setting "ContentPacks.DeliveryFolder"
-// (default: the built-in content/packs) and the device's packs in "<data directory>/Packs".
+// (default: the pack folder of the content in use, else the source tree's content/packs) and
+// the device's packs in "<data directory>/Packs".
 //
 // The start-up list never holds the launch for ever: each pack gets StartUpTimeoutSeconds (real
 // time) to arrive, after which the start goes on without it (logged; the load goes on in the
@@ -62,6 +63,8 @@ public:
     static bool AllAssetsLoaded();
     // The loader, created on first use.
     static IAssetBundleLoader& AssetBundleLoader();
+    // The delivery folder when the setting names none: the application gives its content's packs.
+    static void SetDefaultDeliveryFolder(const std::string& folder);
     // Replaces the loader (another platform, tests); the packs loaded so far stay.
     static void SetAssetBundleLoader(std::unique_ptr<IAssetBundleLoader> loader);
 
