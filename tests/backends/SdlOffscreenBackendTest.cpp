@@ -117,9 +117,12 @@ TEST(SdlOffscreenBackend, VectorSpritesAreRasterisedAtTheDrawnSizeAndAgainAfterA
     };
     drawAt(20);
     drawAt(20);
-    for (int i = 0; i < 3; ++i) drawBoth();
+    drawBoth();  // from the first frame on (a headless run draws only the frames it shows)
     Vec2 settled = backend.Drawer()->Textures().RasterSize(*dot);
     EXPECT_GE(settled.x, 180);
+    EXPECT_EQ(backend.PixelRGBA(190, 190), Rgba(255, 0, 255));
+    for (int i = 0; i < 3; ++i) drawBoth();
+    EXPECT_EQ(backend.Drawer()->Textures().RasterSize(*dot), settled);
     drawBoth();
     EXPECT_EQ(backend.Drawer()->Textures().RasterSize(*dot), settled);
 }

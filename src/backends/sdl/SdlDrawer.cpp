@@ -53,6 +53,9 @@ void SdlDrawer::Draw(const Platform::DrawList& list, Platform::Color clear) {
     // and dimmed screens would be drawn opaque.
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     triangles = 0;
+    // The sizes every sprite is drawn at this frame, so each is rasterised once for its largest copy.
+    for (const auto& cmd : list.Commands())
+        if (cmd.kind == Platform::DrawCommand::Kind::Triangles && cmd.sprite) textures.Want(*cmd.sprite, cmd.pixelSize);
     for (const auto& cmd : list.Commands()) {
         using Kind = Platform::DrawCommand::Kind;
         switch (cmd.kind) {

@@ -68,7 +68,7 @@ SDL_Texture* SdlTextureCache::Make(const Platform::Sprite& sprite, Entry& e, flo
     return e.texture;
 }
 
-SDL_Texture* SdlTextureCache::Get(const Platform::Sprite& sprite, Vec2 drawn) {
+SdlTextureCache::Entry& SdlTextureCache::Find(const Platform::Sprite& sprite) {
     Entry& e = entries[&sprite];
     if (e.path != sprite.path || e.pixels.lock() != sprite.pixels) {
         if (e.texture) SDL_DestroyTexture(e.texture);
@@ -76,17 +76,37 @@ SDL_Texture* SdlTextureCache::Get(const Platform::Sprite& sprite, Vec2 drawn) {
         e.path = sprite.path;
         e.pixels = sprite.pixels;
     }
+    return e;
+}
+
+float SdlTextureCache::VectorScale(const Platform::Sprite& sprite, Vec2 drawn) {
+    Vec2 part = sprite.PixelRect().Size();
+    float scale = std::max(std::fabs(drawn.x) / std::max(part.x, 1.0f), std::fabs(drawn.y) / std::max(part.y, 1.0f));
+    // Rasterising is capped anyway; the cap keeps huge zooms from asking for absurd sizes.
+    return std::min(scale, MaxRasterEdge / std::max(1.0f, std::max(sprite.imageSize.x, sprite.imageSize.y)));
+}
+
+void SdlTextureCache::Want(const Platform::Sprite& sprite, Vec2 drawn) {
+    if (!sprite.isVector || sprite.pixels) return;
+    Entry& e = Find(sprite);
+    e.neededScale = std::max(e.neededScale, VectorScale(sprite, drawn));
+}
+
+SDL_Texture* SdlTextureCache::Get(const Platform::Sprite& sprite, Vec2 drawn) {
+    Entry& e = Find(sprite);
     e.lastUsed = frame;
     if (e.failed) return nullptr;
     if (sprite.isVector && !sprite.pixels) {
-        Vec2 part = sprite.PixelRect().Size();
-        float scale = std::max(std::fabs(drawn.x) / std::max(part.x, 1.0f), std::fabs(drawn.y) / std::max(part.y, 1.0f));
-        // Rasterising is capped anyway; the cap keeps huge zooms from asking for absurd sizes.
-        scale = std::min(scale, MaxRasterEdge / std::max(1.0f, std::max(sprite.imageSize.x, sprite.imageSize.y)));
-        e.neededScale = std::max(e.neededScale, scale);
-        // A raster redone after a zoom serves every copy drawn last frame, not only the first
-        // one drawn now (a small copy first would make a large one blur, frame after frame).
-        if (!e.texture) return Make(sprite, e, Bucket(std::max(scale, e.lastNeededScale)));
+        e.neededScale = std::max(e.neededScale, VectorScale(sprite, drawn));
+        // A raster smaller than a copy this frame needs is redone at once (once a frame), for
+        // the largest copy the frame was told of or the last frame drew: a small copy drawn
+        // first no longer makes a large one blur.
+        if (e.texture && !e.checked && e.rasterScale > 0 && e.neededScale > e.rasterScale * 1.05f) {
+            SDL_DestroyTexture(e.texture);
+            e.texture = nullptr;
+        }
+        e.checked = true;
+        if (!e.texture) return Make(sprite, e, Bucket(std::max(e.neededScale, e.lastNeededScale)));
         return e.texture;
     }
     if (!e.texture) return Make(sprite, e, 1);
@@ -111,6 +131,7 @@ void SdlTextureCache::EndFrame() {
         }
         e.lastNeededScale = e.neededScale;
         e.neededScale = 0;
+        e.checked = false;
         ++it;
     }
     ++frame;

@@ -26,6 +26,9 @@ public:
     // The texture for a sprite drawn at drawnPixels on screen (width and height of its part),
     // or null when the image cannot be read (logged once per sprite).
     SDL_Texture* Get(const Platform::Sprite& sprite, Platform::Vec2 drawnPixels);
+    // Tells the cache, before a frame is drawn, a size a sprite will be drawn at in it: the
+    // frame's first Get of a vector sprite then rasterises it for its largest copy.
+    void Want(const Platform::Sprite& sprite, Platform::Vec2 drawnPixels);
     // Ends a frame: schedules re-rasterising of vector sprites whose size moved, frees old ones.
     void EndFrame();
     void Clear();
@@ -46,10 +49,13 @@ private:
         float rasterScale = 0;                     // raster pixels per image pixel (vector sprites)
         float neededScale = 0;                     // largest scale drawn this frame
         float lastNeededScale = 0;                 // largest scale drawn the frame before
+        bool checked = false;                      // the raster was compared with the frame's needs
         bool failed = false;
         long long lastUsed = 0;
     };
     SDL_Texture* Make(const Platform::Sprite& sprite, Entry& e, float scale);
+    Entry& Find(const Platform::Sprite& sprite);
+    static float VectorScale(const Platform::Sprite& sprite, Platform::Vec2 drawn);
     static float Bucket(float scale);
 
     SDL_Renderer* renderer;
