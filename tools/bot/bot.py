@@ -51,7 +51,7 @@ class Session:
         self.game = Game(args.exe, data_dir, log_path, content=args.content, dt=args.dt, seed=args.seed, env=env)
         self.player = Player(self.game, max_passes=args.max_passes)
         self.game.frames(2)
-        self.player.look()
+        self.player.wait_for_boot()
 
     def level_state(self, name):
         for entry in self.player.state.get("levels", []):
@@ -107,6 +107,12 @@ class Session:
         return self.game.quit()
 
 
+def private_account(home):
+    """The account's saved games go to a folder of this run's own (by default every install of the
+    machine shares one account, which would bring another run's save to the choice window)."""
+    return {"QUILLMERE_SETTING_SAVEDGAMES_ACCOUNTFOLDER": os.path.join(home, "account")}
+
+
 def content_plan(levels, first_only):
     plan = []
     for level in levels:
@@ -131,12 +137,15 @@ def main(argv=None):
         print("bot: no levels in the content", file=sys.stderr)
         return 2
     os.makedirs(args.out, exist_ok=True)
-    data_dir = tempfile.mkdtemp(prefix="quillmere-bot-")
+    # The account's saved games live beside the data folder: a folder of their own keeps them
+    # apart from every other run's.
+    home = tempfile.mkdtemp(prefix="quillmere-bot-")
+    data_dir = os.path.join(home, "data")
     log_path = os.path.join(args.out, "bot-game.log")
     if os.path.exists(log_path):
         os.remove(log_path)
     rows, fault = [], None
-    session = Session(args, data_dir, log_path)
+    session = Session(args, data_dir, log_path, env=private_account(home))
     print(report.header_text())
     try:
         plan = content_plan(levels, args.first_only)
@@ -160,7 +169,7 @@ def main(argv=None):
         kept = os.path.join(args.out, "bot-fault.png")
         shutil.copyfile(fault["screenshot"], kept)
         fault["screenshot"] = kept
-    shutil.rmtree(data_dir, ignore_errors=True)
+    shutil.rmtree(home, ignore_errors=True)
 
     summary = report.summary(rows)
     print(report.footer_text(summary))

@@ -16,9 +16,9 @@ class EpisodeFault(Exception):
 
 
 # Words of the buttons that leave a win window for the next episode, best first.
-CONTINUE_WORDS = ["continue", "next", "claim", "collect", "ok", "play", "close"]
-# Never pressed to continue: they leave the level or spend something.
-AVOID_WORDS = ["home", "menu", "ad", "rewarded", "double", "buy", "settings", "back"]
+CONTINUE_WORDS = ["continue", "next", "accept", "agree", "allow", "claim", "collect", "ok", "yes", "play", "close"]
+# Never pressed to continue: they leave the level, spend something or open a web page.
+AVOID_WORDS = ["home", "menu", "ad", "rewarded", "double", "buy", "settings", "back", "policy", "terms", "link"]
 
 
 def _button_rank(path):
@@ -229,6 +229,18 @@ class Player:
 
     # -- one episode ---------------------------------------------------------------------
 
+    def wait_for_boot(self, seconds=180):
+        """Runs frames until the start-up has ended in something playable (the menu or a level)."""
+        t0 = self.look()["time"]
+        while True:
+            boot = self.state.get("boot")
+            if not boot or (boot.get("finished") and boot.get("playable", True)):
+                return self.state
+            if self.state["time"] - t0 > seconds:
+                raise EpisodeFault("the game did not become playable within %g game seconds: %s" % (seconds, boot))
+            self.game.frames(5)
+            self.look()
+
     def wait_for_episode(self, level=None, seconds=60, calm=0.5):
         """Runs frames until an episode (of this level, when given) is being played, not yet won,
         and has stayed so with a still camera for `calm` game seconds: a level that has just been
@@ -375,21 +387,34 @@ class Player:
             self.game.frames(3)
             self.look()
 
+    def loading(self, state=None):
+        """True while a loading window covers the screen."""
+        return any("Load" in w.get("path", "") and w.get("state") in ("Opened", "Opening")
+                   for w in (state or self.state).get("windows", []))
+
     def press_play(self, name, seconds=120):
-        """Taps the level's Play button in the menu once its pack is on the device."""
+        """Taps the level's Play button in the menu once nothing covers it, and again if the level
+        has not begun to load a little later (a tap that met a closing window)."""
         t0 = self.state["time"]
+        tapped_at = None
         while True:
+            if self.state.get("level") == name or not self.state.get("inMenu"):
+                return
             entry = self.menu_entry(name)
             if entry is None:
                 raise EpisodeFault("the menu has no level %s" % name)
             if entry.get("available") is False:
                 raise EpisodeFault("level %s is not open (%s)" % (name, entry.get("reason")))
             play = entry.get("play") or {}
-            if not entry.get("downloading") and play.get("interactable") and play.get("screen"):
+            waiting = entry.get("waitingForPack") or entry.get("downloading")
+            ready = play.get("interactable") and play.get("screen") and not self.loading() and \
+                (self.menu().get("state") == "Opened")
+            if ready and not waiting and (tapped_at is None or self.state["time"] - tapped_at > 3):
                 self.tap_button(play)
-                return
+                tapped_at = self.state["time"]
+                continue
             if self.state["time"] - t0 > seconds:
-                raise EpisodeFault("the Play button of %s could not be pressed within %g game seconds: %s" %
+                raise EpisodeFault("the Play button of %s did not start it within %g game seconds: %s" %
                                    (name, seconds, entry))
             self.game.frames(3)
             self.look()

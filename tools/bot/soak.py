@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bot import ROOT, Session, read_levels, content_plan  # noqa: E402
+from bot import ROOT, Session, read_levels, content_plan, private_account  # noqa: E402
 from game import GameError  # noqa: E402
 from player import EpisodeFault  # noqa: E402
 import report  # noqa: E402
@@ -66,12 +66,16 @@ def main(argv=None):
 
     levels = read_levels(args.content or os.path.join(ROOT, "content"))
     os.makedirs(args.out, exist_ok=True)
-    data_dir = tempfile.mkdtemp(prefix="quillmere-soak-")
+    # The account's saved games live beside the data folder: a folder of their own keeps them
+    # apart from every other run's.
+    home = tempfile.mkdtemp(prefix="quillmere-soak-")
+    data_dir = os.path.join(home, "data")
     env = {
         # Leaks are reported at exit; a small quarantine keeps resident memory about the game's own.
         "ASAN_OPTIONS": "detect_leaks=1:halt_on_error=1:quarantine_size_mb=16:malloc_context_size=20",
         "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
     }
+    env.update(private_account(home))
     plan = episode_cycle(levels)
     restarts, problems, rows = [], [], []
     runs = (args.episodes + args.per_run - 1) // args.per_run
@@ -142,7 +146,7 @@ def main(argv=None):
         played, len(restarts), summary["rss_first_kib"], summary["rss_last_kib"], 100 * growth, summary["leaks"],
         summary["error_lines"], summary["wall_total"]))
     print("soak: wrote %s%s" % (os.path.join(args.out, "soak.json"), (" and " + picture) if picture else ""))
-    shutil.rmtree(data_dir, ignore_errors=True)
+    shutil.rmtree(home, ignore_errors=True)
     if problems:
         for p in problems:
             print("soak: FAIL " + p)
