@@ -77,8 +77,14 @@ def memory_picture(restarts, path):
         return None
     fig, ax = plt.subplots(figsize=(7, 4))
     xs = [r["restart"] for r in restarts]
-    ax.plot(xs, [r["rss_kib"] / 1024.0 for r in restarts], marker="o", color="#2b7bd9")
-    ax.set_xlabel("restart (every %s episodes)" % restarts[0].get("episodes", "?"))
+    ax.plot(xs, [r["rss_kib"] / 1024.0 for r in restarts], marker="o", color="#2b7bd9",
+            label="after the run's episodes (before the restart)")
+    starts = [(r["restart"], r["rss_start_kib"] / 1024.0) for r in restarts if r.get("rss_start_kib")]
+    if starts:
+        ax.plot([x for x, _ in starts], [y for _, y in starts], marker="s", color="#999999", linestyle="--",
+                label="after start-up")
+    ax.legend(loc="lower right")
+    ax.set_xlabel("run of the executable (%s episodes each)" % restarts[0].get("episodes", "?"))
     ax.set_ylabel("resident memory, MiB")
     ax.set_title("Soak run: resident memory at each restart")
     ax.set_ylim(bottom=0)

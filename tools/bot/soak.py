@@ -80,8 +80,8 @@ def main(argv=None):
     restarts, problems, rows = [], [], []
     runs = (args.episodes + args.per_run - 1) // args.per_run
     print("soak: %d episodes, a restart every %d (%d runs) with %s" % (args.episodes, args.per_run, runs, args.exe))
-    print("%7s %8s %10s %8s %5s %6s %7s %8s" % ("restart", "episodes", "rss MiB", "growth", "exit", "leaks", "errors",
-                                                 "wall s"))
+    print("%7s %8s %11s %10s %8s %5s %6s %7s %8s" % ("restart", "episodes", "start MiB", "rss MiB", "growth", "exit",
+                                                      "leaks", "errors", "wall s"))
     played = 0
     t_all = time.monotonic()
     for run in range(1, runs + 1):
@@ -89,12 +89,13 @@ def main(argv=None):
         if os.path.exists(log_path):
             os.remove(log_path)
         t = time.monotonic()
-        session, fault, rss = None, None, None
+        session, fault, rss, rss_start = None, None, None, None
         count = min(args.per_run, args.episodes - played)
         run_args = argparse.Namespace(**vars(args))
         run_args.seed = args.seed + run - 1
         try:
             session = Session(run_args, data_dir, log_path, env=env)
+            rss_start = session.game.resident_kib()
             for _ in range(count):
                 name = next(plan)
                 rows.append(dict(session.play(name, lambda _text: None), run=run))
@@ -106,14 +107,15 @@ def main(argv=None):
                 fault += "; left: " + ", ".join(o["path"] for o in e.left)
         code = session.close() if session else None
         errors, leaks = scan_log(log_path)
-        entry = {"restart": run, "episodes": count, "played": played, "rss_kib": rss, "exit": code,
+        entry = {"restart": run, "episodes": count, "played": played, "rss_kib": rss, "rss_start_kib": rss_start,
+                 "exit": code,
                  "leaks": leaks, "errors": errors, "fault": fault, "wall": round(time.monotonic() - t, 1)}
         restarts.append(entry)
         first = next((r["rss_kib"] for r in restarts if r["rss_kib"]), None)
         growth = (rss / first - 1) if rss and first else None
         entry["growth"] = growth
-        print("%7d %8d %10s %8s %5s %6d %7d %8.1f" % (
-            run, played, "%.1f" % (rss / 1024) if rss else "-", "%+.1f%%" % (100 * growth) if growth is not None else "-",
+        print("%7d %8d %11s %10s %8s %5s %6d %7d %8.1f" % (
+            run, played, "%.1f" % (rss_start / 1024) if rss_start else "-", "%.1f" % (rss / 1024) if rss else "-", "%+.1f%%" % (100 * growth) if growth is not None else "-",
             code, leaks, len(errors), entry["wall"]), flush=True)
         if fault:
             problems.append("run %d: %s" % (run, fault))
