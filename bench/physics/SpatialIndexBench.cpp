@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -85,12 +87,13 @@ struct IndexScene {
         std::uniform_real_distribution<float> where(0, WorldSide(count));
         for (int i = 0; i < 4096; ++i) points.push_back({where(rng), where(rng)});
     }
+    // The candidates from the top down, the exact test until one holds: as the scan does it.
     int ByIndex(Vec2 p) {
         index.Query(p, candidates);
-        int best = -1;
+        std::sort(candidates.begin(), candidates.end(), std::greater<>());
         for (int id : candidates)
-            if (id > best && Contains(shapes[id], p)) best = id;
-        return best;
+            if (Contains(shapes[id], p)) return id;
+        return -1;
     }
     int ByScan(Vec2 p) const {
         for (int i = static_cast<int>(boxes.size()) - 1; i >= 0; --i)
@@ -144,6 +147,48 @@ void BM_PointQuery(benchmark::State& state) {
     Report(state, indexTime, scanTime, queries, static_cast<double>(s.index.NodesVisited() - visitedBefore));
 }
 BENCHMARK(BM_PointQuery)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// How the query cost grows with the number of colliders at the same density: the scenes of
+// 1k, 10k and 100k colliders take turns query by query, each query followed by its own scan as
+// in BM_PointQuery, so every size is measured equally cold. "growth_100k_vs_1k" is the index's
+// time per query at 100k over its time at 1k (log n growth keeps it near 100k's log over 1k's).
+void BM_PointQueryGrowth(benchmark::State& state) {
+    IndexScene scenes[3] = {IndexScene(1000), IndexScene(10000), IndexScene(100000)};
+    const double clockCost = ClockCost();
+    double indexTime[3] = {}, scanTime[3] = {};
+    size_t i = 0;
+    for (auto _ : state) {
+        size_t k = i % scenes[0].points.size();
+        for (int turn = 0; turn < 3; ++turn) {
+            IndexScene& s = scenes[(turn + i) % 3];
+            Vec2 p = s.points[k];
+            auto t0 = Clock::now();
+            int fromIndex = s.ByIndex(p);
+            auto t1 = Clock::now();
+            int fromScan = s.ByScan(p);
+            auto t2 = Clock::now();
+            benchmark::DoNotOptimize(fromIndex);
+            benchmark::DoNotOptimize(fromScan);
+            if (fromIndex != fromScan) {
+                state.SkipWithError("index and scan disagree");
+                return;
+            }
+            size_t which = static_cast<size_t>(&s - scenes);
+            indexTime[which] += std::max(0.0, std::chrono::duration<double>(t1 - t0).count() - clockCost);
+            scanTime[which] += std::max(0.0, std::chrono::duration<double>(t2 - t1).count() - clockCost);
+        }
+        ++i;
+    }
+    double q = static_cast<double>(std::max<size_t>(1, i));
+    const char* sizes[3] = {"1k", "10k", "100k"};
+    for (int s = 0; s < 3; ++s) {
+        state.counters[std::string("index_ns_") + sizes[s]] = indexTime[s] * 1e9 / q;
+        state.counters[std::string("scan_ns_") + sizes[s]] = scanTime[s] * 1e9 / q;
+    }
+    state.counters["growth_100k_vs_1k"] = indexTime[0] > 0 ? indexTime[2] / indexTime[0] : 0;
+    state.counters["growth_10k_vs_1k"] = indexTime[0] > 0 ? indexTime[1] / indexTime[0] : 0;
+}
+BENCHMARK(BM_PointQueryGrowth);
 
 // The same through real colliders and Physics2D::OverlapPoint, as a tap reaches it, against a
 // flat scan over the same colliders (world bounds kept from the last frame, then the exact test).

@@ -7,10 +7,16 @@
 #include "platform/engine/Log.h"
 
 namespace Platform {
+namespace {
 
-SpatialIndex::Box SpatialIndex::Box::Union(const Box& a, const Box& b) {
-    return {{std::min(a.lo.x, b.lo.x), std::min(a.lo.y, b.lo.y)}, {std::max(a.hi.x, b.hi.x), std::max(a.hi.y, b.hi.y)}};
-}
+// A box fits a grid whose cells are at least half its width, so it covers at most 3 x 3 cells.
+constexpr float FitFactor = 2.0f;
+// Each grid's cells are this many times wider than the one below.
+constexpr float GridStep = 4.0f;
+// Below this many boxes one list is as quick as any grid.
+constexpr int ListOnly = 32;
+
+}  // namespace
 
 bool SpatialIndex::ToBox(const Rect& r, Box& out) {
     if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height)) return false;
@@ -30,202 +36,220 @@ bool SpatialIndex::Insert(int id, const Rect& bounds) {
         Log::Warning("SpatialIndex: collider " + std::to_string(id) + " is already indexed");
         return false;
     }
-    int leaf = AllocateNode();
-    nodes[leaf].box = box;
-    nodes[leaf].id = id;
-    leaves[id] = leaf;
-    InsertLeaf(leaf);
+    Record& rec = records[id];
+    rec.box = box;
+    Place(id, rec);
+    RebuildIfDue();
     return true;
 }
 
 bool SpatialIndex::Update(int id, const Rect& bounds) {
-    auto it = leaves.find(id);
+    auto it = records.find(id);
     Box box;
-    if (it == leaves.end()) return false;
+    if (it == records.end()) return false;
     if (!ToBox(bounds, box)) {
         Log::Warning("SpatialIndex: collider " + std::to_string(id) + " moved to non-finite bounds; kept where it was");
         return false;
     }
-    int leaf = it->second;
-    const Box& old = nodes[leaf].box;
-    if (old.lo == box.lo && old.hi == box.hi) return true;
-    RemoveLeaf(leaf);
-    nodes[leaf].box = box;
-    InsertLeaf(leaf);
+    Record& rec = it->second;
+    if (rec.box.lo == box.lo && rec.box.hi == box.hi) return true;
+    Record moved = rec;
+    moved.box = box;
+    Locate(moved);
+    if (moved.grid >= 0 && moved.grid == rec.grid && moved.c0 == rec.c0 && moved.r0 == rec.r0 && moved.c1 == rec.c1 &&
+        moved.r1 == rec.r1) {
+        // Same cells: only the copies of the box change.
+        Grid& grid = grids[static_cast<size_t>(rec.grid)];
+        for (int r = rec.r0; r <= rec.r1; ++r)
+            for (int c = rec.c0; c <= rec.c1; ++c)
+                for (Entry& e : grid.cells[static_cast<size_t>(r) * grid.columns + c])
+                    if (e.id == id) e.box = box;
+        rec.box = box;
+        return true;
+    }
+    Unplace(id, rec);
+    rec.box = box;
+    Place(id, rec);
+    RebuildIfDue();
     return true;
 }
 
 bool SpatialIndex::Remove(int id) {
-    auto it = leaves.find(id);
-    if (it == leaves.end()) return false;
-    int leaf = it->second;
-    leaves.erase(it);
-    RemoveLeaf(leaf);
-    FreeNode(leaf);
+    auto it = records.find(id);
+    if (it == records.end()) return false;
+    Unplace(id, it->second);
+    records.erase(it);
+    RebuildIfDue();
     return true;
 }
 
 void SpatialIndex::Clear() {
-    nodes.clear();
-    freeNodes.clear();
-    leaves.clear();
-    root = -1;
+    records.clear();
+    grids.clear();
+    large.clear();
+    area = {};
+    laidOutFor = 0;
+    strays = 0;
 }
 
 Rect SpatialIndex::BoundsOf(int id) const {
-    auto it = leaves.find(id);
-    if (it == leaves.end()) return {};
-    const Box& b = nodes[it->second].box;
+    auto it = records.find(id);
+    if (it == records.end()) return {};
+    const Box& b = it->second.box;
     return Rect::MinMax(b.lo, b.hi);
 }
 
-int SpatialIndex::Height() const { return root < 0 ? 0 : nodes[root].height; }
+int SpatialIndex::Height() const {
+    int lists = large.empty() ? 0 : 1;
+    for (const Grid& g : grids) lists += g.count > 0;
+    return lists;
+}
 
 void SpatialIndex::Query(Vec2 point, std::vector<int>& out) const {
     out.clear();
     ForEachAt(point, [&out](int id) { out.push_back(id); return true; });
 }
 
-void SpatialIndex::Query(const Rect& area, std::vector<int>& out) const {
+void SpatialIndex::Query(const Rect& rect, std::vector<int>& out) const {
     out.clear();
     Box box;
-    if (root < 0 || !ToBox(area, box)) return;
-    stack.clear();
-    stack.push_back(root);
-    while (!stack.empty()) {
-        const Node& node = nodes[stack.back()];
-        stack.pop_back();
-        if (!node.box.Overlaps(box)) continue;
-        if (node.IsLeaf()) {
-            out.push_back(node.id);
-        } else {
-            stack.push_back(node.left);
-            stack.push_back(node.right);
+    if (!ToBox(rect, box)) return;
+    for (const Grid& grid : grids) {
+        if (grid.count == 0) continue;
+        int c0 = grid.Column(box.lo.x), c1 = grid.Column(box.hi.x);
+        int r0 = grid.Row(box.lo.y), r1 = grid.Row(box.hi.y);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                for (const Entry& e : grid.cells[static_cast<size_t>(r) * grid.columns + c]) {
+                    if (!e.box.Overlaps(box)) continue;
+                    // A box held by several cells of the area is reported by the first of them only.
+                    if (c == std::max(c0, grid.Column(e.box.lo.x)) && r == std::max(r0, grid.Row(e.box.lo.y)))
+                        out.push_back(e.id);
+                }
+            }
         }
     }
+    for (const Entry& e : large)
+        if (e.box.Overlaps(box)) out.push_back(e.id);
 }
 
-int SpatialIndex::AllocateNode() {
-    if (freeNodes.empty()) {
-        nodes.emplace_back();
-        return static_cast<int>(nodes.size()) - 1;
-    }
-    int node = freeNodes.back();
-    freeNodes.pop_back();
-    nodes[node] = Node{};
-    return node;
-}
-
-void SpatialIndex::FreeNode(int node) {
-    nodes[node].height = -1;  // marks a free slot
-    freeNodes.push_back(node);
-}
-
-// Picks the sibling that grows the tree's total perimeter least (the surface-area heuristic).
-void SpatialIndex::InsertLeaf(int leaf) {
-    nodes[leaf].parent = -1;
-    if (root < 0) {
-        root = leaf;
+void SpatialIndex::Locate(Record& rec) const {
+    const Box& b = rec.box;
+    float extent = std::max(b.hi.x - b.lo.x, b.hi.y - b.lo.y);
+    rec.grid = -1;
+    for (size_t k = 0; k < grids.size(); ++k) {
+        const Grid& grid = grids[k];
+        if (!(extent <= grid.cellSize * FitFactor)) continue;
+        rec.grid = static_cast<int>(k);
+        rec.c0 = grid.Column(b.lo.x);
+        rec.c1 = grid.Column(b.hi.x);
+        rec.r0 = grid.Row(b.lo.y);
+        rec.r1 = grid.Row(b.hi.y);
         return;
     }
-    const Box box = nodes[leaf].box;
-    int index = root;
-    while (!nodes[index].IsLeaf()) {
-        const Node& node = nodes[index];
-        float area = node.box.Perimeter();
-        float combined = Box::Union(node.box, box).Perimeter();
-        float costHere = 2 * combined;                // make a new parent for this node and the leaf
-        float inheritance = 2 * (combined - area);    // growth pushed onto every level below
-        auto descendCost = [&](int child) {
-            Box grown = Box::Union(box, nodes[child].box);
-            float growth = nodes[child].IsLeaf() ? grown.Perimeter() : grown.Perimeter() - nodes[child].box.Perimeter();
-            return growth + inheritance;
-        };
-        float costLeft = descendCost(node.left), costRight = descendCost(node.right);
-        if (costHere < costLeft && costHere < costRight) break;
-        index = costLeft < costRight ? node.left : node.right;
-    }
-
-    int sibling = index;
-    int oldParent = nodes[sibling].parent;
-    int parent = AllocateNode();  // may reallocate: take no references across it
-    nodes[parent].parent = oldParent;
-    nodes[parent].box = Box::Union(box, nodes[sibling].box);
-    nodes[parent].height = nodes[sibling].height + 1;
-    nodes[parent].left = sibling;
-    nodes[parent].right = leaf;
-    nodes[sibling].parent = parent;
-    nodes[leaf].parent = parent;
-    if (oldParent < 0) {
-        root = parent;
-    } else if (nodes[oldParent].left == sibling) {
-        nodes[oldParent].left = parent;
-    } else {
-        nodes[oldParent].right = parent;
-    }
-    Refit(parent);
 }
 
-void SpatialIndex::RemoveLeaf(int leaf) {
-    if (leaf == root) {
-        root = -1;
+bool SpatialIndex::InArea(const Box& b) const {
+    return area.lo.x <= b.lo.x && area.lo.y <= b.lo.y && b.hi.x <= area.hi.x && b.hi.y <= area.hi.y;
+}
+
+void SpatialIndex::Place(int id, Record& rec) {
+    Locate(rec);
+    if (!grids.empty() && !InArea(rec.box)) ++strays;
+    if (rec.grid < 0) {
+        large.push_back({rec.box, id});
         return;
     }
-    int parent = nodes[leaf].parent;
-    int grandParent = nodes[parent].parent;
-    int sibling = nodes[parent].left == leaf ? nodes[parent].right : nodes[parent].left;
-    if (grandParent < 0) {
-        root = sibling;
-        nodes[sibling].parent = -1;
-    } else {
-        if (nodes[grandParent].left == parent) nodes[grandParent].left = sibling;
-        else nodes[grandParent].right = sibling;
-        nodes[sibling].parent = grandParent;
-        Refit(grandParent);
-    }
-    FreeNode(parent);
-    nodes[leaf].parent = -1;
+    Grid& grid = grids[static_cast<size_t>(rec.grid)];
+    for (int r = rec.r0; r <= rec.r1; ++r)
+        for (int c = rec.c0; c <= rec.c1; ++c) grid.cells[static_cast<size_t>(r) * grid.columns + c].push_back({rec.box, id});
+    ++grid.count;
 }
 
-void SpatialIndex::Refit(int index) {
-    while (index >= 0) {
-        Rotate(index);
-        Node& node = nodes[index];
-        node.height = 1 + std::max(nodes[node.left].height, nodes[node.right].height);
-        node.box = Box::Union(nodes[node.left].box, nodes[node.right].box);
-        index = node.parent;
-    }
-}
-
-// Swaps a child of `a` with a grandchild on the other side when that shrinks the box of the
-// node that receives it, the most shrinking swap first. Height-based (AVL) rotations would push
-// a level-sized background box deep into the tree, where every box above small props becomes
-// level-sized too; rotating by box size lifts it back up to where it costs one visit per query.
-void SpatialIndex::Rotate(int a) {
-    if (nodes[a].IsLeaf()) return;
-    int bestUp = -1, bestDown = -1, bestHost = -1;  // grandchild rising, child sinking, node between them
-    float bestGain = 0;
-    auto consider = [&](int down, int host) {
-        const Node& h = nodes[host];
-        if (h.IsLeaf()) return;
-        for (int up : {h.left, h.right}) {
-            int stays = up == h.left ? h.right : h.left;
-            float gain = h.box.Perimeter() - Box::Union(nodes[down].box, nodes[stays].box).Perimeter();
-            if (gain > bestGain) { bestGain = gain; bestUp = up; bestDown = down; bestHost = host; }
+void SpatialIndex::Unplace(int id, const Record& rec) {
+    auto drop = [id](std::vector<Entry>& list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].id != id) continue;
+            list[i] = list.back();
+            list.pop_back();
+            return;
         }
     };
-    consider(nodes[a].left, nodes[a].right);
-    consider(nodes[a].right, nodes[a].left);
-    if (bestUp < 0) return;
+    if (rec.grid < 0) {
+        drop(large);
+        return;
+    }
+    Grid& grid = grids[static_cast<size_t>(rec.grid)];
+    for (int r = rec.r0; r <= rec.r1; ++r)
+        for (int c = rec.c0; c <= rec.c1; ++c) drop(grid.cells[static_cast<size_t>(r) * grid.columns + c]);
+    --grid.count;
+}
 
-    Node& A = nodes[a];
-    (A.left == bestDown ? A.left : A.right) = bestUp;
-    nodes[bestUp].parent = a;
-    Node& host = nodes[bestHost];
-    (host.left == bestUp ? host.left : host.right) = bestDown;
-    nodes[bestDown].parent = bestHost;
-    host.box = Box::Union(nodes[host.left].box, nodes[host.right].box);
-    host.height = 1 + std::max(nodes[host.left].height, nodes[host.right].height);
+void SpatialIndex::RebuildIfDue() {
+    int n = Count();
+    bool grew = n > 2 * laidOutFor + ListOnly;
+    bool shrank = laidOutFor > 1024 && n * 8 < laidOutFor;
+    bool scattered = strays > ListOnly + laidOutFor / 8;
+    if (grew || shrank || scattered) Rebuild();
+}
+
+// Lays the grids out for the boxes held now: over the area most of them lie in (a few far-out
+// boxes do not stretch it), with finest cells about as wide as a typical box and as many cells
+// as boxes at most.
+void SpatialIndex::Rebuild() {
+    grids.clear();
+    large.clear();
+    strays = 0;
+    laidOutFor = Count();
+    area = {};
+    if (records.empty()) return;
+
+    std::vector<float> los[2], his[2], extents;
+    for (auto& [id, rec] : records) {
+        const Box& b = rec.box;
+        float w = b.hi.x - b.lo.x, h = b.hi.y - b.lo.y;
+        if (!std::isfinite(w) || !std::isfinite(h)) continue;  // bounds at the edge of float range
+        los[0].push_back(b.lo.x);
+        los[1].push_back(b.lo.y);
+        his[0].push_back(b.hi.x);
+        his[1].push_back(b.hi.y);
+        extents.push_back(std::max(w, h));
+    }
+    if (!extents.empty()) {
+        size_t outliers = extents.size() / 100;
+        float lo[2], hi[2];
+        for (int axis = 0; axis < 2; ++axis) {
+            auto& l = los[axis];
+            auto& h = his[axis];
+            std::nth_element(l.begin(), l.begin() + static_cast<long>(outliers), l.end());
+            std::nth_element(h.begin(), h.end() - 1 - static_cast<long>(outliers), h.end());
+            lo[axis] = l[outliers];
+            hi[axis] = std::max(lo[axis], h[h.size() - 1 - outliers]);
+        }
+        area = {{lo[0], lo[1]}, {hi[0], hi[1]}};
+        std::nth_element(extents.begin(), extents.begin() + static_cast<long>(extents.size() / 2), extents.end());
+        float typical = extents[extents.size() / 2];
+
+        double width = static_cast<double>(area.hi.x) - area.lo.x, height = static_cast<double>(area.hi.y) - area.lo.y;
+        double widest = std::max(width, height);
+        double n = static_cast<double>(extents.size());
+        double cell = std::max({std::sqrt(width * height / n), static_cast<double>(typical), widest / (2 * n + 16)});
+        if (!(cell > 0) || !std::isfinite(cell)) cell = 1;
+        for (;;) {
+            Grid g;
+            g.origin = area.lo;
+            g.cellSize = static_cast<float>(cell);
+            g.scale = static_cast<float>(1 / cell);
+            g.columns = static_cast<int>(std::clamp(std::ceil(width / cell), 1.0, 1e6));
+            g.rows = static_cast<int>(std::clamp(std::ceil(height / cell), 1.0, 1e6));
+            g.cells.resize(static_cast<size_t>(g.columns) * static_cast<size_t>(g.rows));
+            grids.push_back(std::move(g));
+            if (cell * FitFactor >= widest || grids.size() >= 16) break;
+            cell *= GridStep;
+        }
+    }
+    for (auto& [id, rec] : records) Place(id, rec);
+    strays = 0;
 }
 
 }  // namespace Platform

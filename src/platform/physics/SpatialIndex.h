@@ -1,7 +1,13 @@
 #pragma once
-// A dynamic bounding-box tree over colliders, keyed by stable integer ids. Queries return
+// A spatial index over colliders' bounding boxes, keyed by stable integer ids. Queries return
 // candidates whose boxes contain the point; the caller runs the exact shape test on them.
-// A tree (rather than a grid) keeps a level-sized background box as cheap as a small one.
+//
+// A stack of uniform grids, each with cells four times wider than the one below: a box lives in
+// the grid whose cells are about its size, so it sits in at most three by three cells, and a
+// point query reads one cell per grid, a few neighbouring boxes each. Boxes wider than the
+// whole area (a level-sized background) sit in a short list that every query reads. The grids
+// are laid out again when the number of boxes doubles or halves, or too many boxes have moved
+// out of the area they cover; in between, inserts, moves and removals touch only their cells.
 #include <unordered_map>
 #include <vector>
 
@@ -18,11 +24,13 @@ public:
     bool Remove(int id);  // false when the id is unknown
     void Clear();
 
-    bool Has(int id) const { return leaves.contains(id); }
-    int Count() const { return static_cast<int>(leaves.size()); }
+    bool Has(int id) const { return records.contains(id); }
+    int Count() const { return static_cast<int>(records.size()); }
     Rect BoundsOf(int id) const;  // empty rectangle for an unknown id
-    int Height() const;           // of the tree, for tests and diagnostics
-    // Nodes looked at by point queries so far, for benchmarks.
+    // How many lists a point query reads (grids in use and the list of large boxes), for tests
+    // and diagnostics.
+    int Height() const;
+    // Boxes looked at by point queries so far, for benchmarks.
     long long NodesVisited() const { return visited; }
 
     // Ids whose boxes contain the point (edges included) or overlap the area, in no particular
@@ -38,52 +46,66 @@ private:
         Vec2 lo, hi;
         bool Contains(Vec2 p) const { return p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y; }
         bool Overlaps(const Box& o) const { return o.lo.x <= hi.x && lo.x <= o.hi.x && o.lo.y <= hi.y && lo.y <= o.hi.y; }
-        bool Encloses(const Box& o) const { return lo.x <= o.lo.x && lo.y <= o.lo.y && o.hi.x <= hi.x && o.hi.y <= hi.y; }
-        float Perimeter() const { return 2 * ((hi.x - lo.x) + (hi.y - lo.y)); }
-        static Box Union(const Box& a, const Box& b);
     };
-    struct Node {
+    struct Entry {
         Box box;
-        int parent = -1;
-        int left = -1, right = -1;  // both -1 for a leaf
-        int height = 0;             // 0 for a leaf
-        int id = 0;                 // leaves only
-        bool IsLeaf() const { return left < 0; }
+        int id;
+    };
+    // One grid: cells of one size over the area, row by row. Positions outside the area fall
+    // into the nearest edge cell, so every box and point has a cell however far out it lies.
+    struct Grid {
+        Vec2 origin;
+        float scale = 1;  // cells per unit
+        int columns = 1, rows = 1;
+        float cellSize = 1;
+        int count = 0;  // boxes held
+        std::vector<std::vector<Entry>> cells;
+
+        int Column(float x) const { return Clamp((x - origin.x) * scale, columns); }
+        int Row(float y) const { return Clamp((y - origin.y) * scale, rows); }
+        const std::vector<Entry>& CellAt(Vec2 p) const { return cells[static_cast<size_t>(Row(p.y)) * columns + Column(p.x)]; }
+        static int Clamp(float t, int n) {
+            if (!(t >= 0)) return 0;  // NaN too
+            if (t >= static_cast<float>(n)) return n - 1;
+            return static_cast<int>(t);
+        }
+    };
+    // Where a box is held: its grid (-1 for the list of large boxes) and its range of cells.
+    struct Record {
+        Box box;
+        int grid = -1;
+        int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
     };
 
     static bool ToBox(const Rect& r, Box& out);
-    int AllocateNode();
-    void FreeNode(int node);
-    void InsertLeaf(int leaf);
-    void RemoveLeaf(int leaf);
-    void Rotate(int node);
-    void Refit(int node);  // recompute boxes and heights from node up to the root, rotating on the way
+    void Place(int id, Record& rec);    // adds the box to the grid that fits it
+    void Unplace(int id, const Record& rec);
+    void Locate(Record& rec) const;     // picks the grid and cells for rec.box
+    bool InArea(const Box& b) const;
+    void Rebuild();
+    void RebuildIfDue();
 
-    std::vector<Node> nodes;
-    std::vector<int> freeNodes;
-    std::unordered_map<int, int> leaves;  // id -> leaf node
-    int root = -1;
-    mutable std::vector<int> stack;  // traversal scratch, kept to avoid allocating per query
+    std::unordered_map<int, Record> records;
+    std::vector<Grid> grids;    // finest first
+    std::vector<Entry> large;   // boxes wider than every grid's cells
+    Box area{};                 // what the grids were laid out over
+    int laidOutFor = 0;         // boxes at the last layout
+    int strays = 0;             // boxes placed outside the area since then
     mutable long long visited = 0;
 };
 
 template <class Visit>
 void SpatialIndex::ForEachAt(Vec2 point, Visit&& visit) const {
-    if (root < 0) return;
-    stack.clear();
-    stack.push_back(root);
-    while (!stack.empty()) {
-        const Node& node = nodes[stack.back()];
-        stack.pop_back();
-        ++visited;
-        if (!node.box.Contains(point)) continue;
-        if (node.IsLeaf()) {
-            if (!visit(node.id)) return;
-        } else {
-            stack.push_back(node.left);
-            stack.push_back(node.right);
-        }
+    for (const Grid& grid : grids) {
+        if (grid.count == 0) continue;
+        const std::vector<Entry>& cell = grid.CellAt(point);
+        visited += static_cast<long long>(cell.size());
+        for (const Entry& e : cell)
+            if (e.box.Contains(point) && !visit(e.id)) return;
     }
+    visited += static_cast<long long>(large.size());
+    for (const Entry& e : large)
+        if (e.box.Contains(point) && !visit(e.id)) return;
 }
 
 }  // namespace Platform
