@@ -52,7 +52,7 @@ bool Assets::LoadFolder(const std::filesystem::path& folder, const std::string& 
             ok = false;
             continue;
         }
-        ok &= LoadDocument(j, f.string(), source, pending);
+        ok &= LoadDocument(std::move(j), f.string(), source, pending);
     }
     ok &= FinishAssets(pending, source);
     return ok;
@@ -66,7 +66,7 @@ bool Assets::LoadFile(const std::filesystem::path& file, const std::string& sour
         return false;
     }
     std::vector<PendingAsset> pending;
-    bool ok = LoadDocument(j, file.string(), source, pending);
+    bool ok = LoadDocument(std::move(j), file.string(), source, pending);
     return FinishAssets(pending, source) && ok;
 }
 
@@ -78,11 +78,11 @@ bool Assets::LoadText(const std::string& text, const std::string& document, cons
         return false;
     }
     std::vector<PendingAsset> pending;
-    bool ok = LoadDocument(j, document, source, pending);
+    bool ok = LoadDocument(std::move(j), document, source, pending);
     return FinishAssets(pending, source) && ok;
 }
 
-bool Assets::LoadDocument(const Json& j, const std::string& document, const std::string& source,
+bool Assets::LoadDocument(Json&& j, const std::string& document, const std::string& source,
                           std::vector<PendingAsset>& assetsOut) {
     if (!j.is_object()) {
         Log::Error(document + ": a document must be a JSON object");
@@ -97,7 +97,8 @@ bool Assets::LoadDocument(const Json& j, const std::string& document, const std:
         if (auto old = scenes.find(name); old != scenes.end())
             Log::Warning("Scene \"" + name + "\" is defined twice (" + old->second.document + " and " + document +
                          "); the later one is used");
-        scenes[name] = {name, document, j, source};
+        SceneDocument& entry = scenes[name];
+        entry = {name, document, std::move(j), source};
         return true;
     }
     if (j.contains("template")) {
@@ -105,7 +106,7 @@ bool Assets::LoadDocument(const Json& j, const std::string& document, const std:
             Log::Error(document + ": a template document needs a \"template\" name and a \"root\" object");
             return false;
         }
-        Template t{j["template"].get<std::string>(), document, j["root"]};
+        Template t{j["template"].get<std::string>(), document, std::move(j["root"])};
         std::string name = t.name;
         if (auto old = templates.find(name); old != templates.end())
             Log::Warning("Template \"" + name + "\" is defined twice (" + old->second.first.document + " and " +
@@ -118,11 +119,11 @@ bool Assets::LoadDocument(const Json& j, const std::string& document, const std:
             Log::Error(document + ": \"assets\" must be a list");
             return false;
         }
-        for (auto& a : j["assets"]) assetsOut.push_back({a, document});
+        for (auto& a : j["assets"]) assetsOut.push_back({std::move(a), document});
         return true;
     }
     if (j.contains("type")) {
-        assetsOut.push_back({j, document});
+        assetsOut.push_back({std::move(j), document});
         return true;
     }
     if (j.contains("settings") || j.contains("manifest")) return true;  // read by their own owners

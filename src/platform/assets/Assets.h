@@ -91,7 +91,8 @@ private:
         nlohmann::json json;
         std::string document;
     };
-    bool LoadDocument(const nlohmann::json& j, const std::string& document, const std::string& source,
+    // Takes the parsed tree: scenes, templates and assets keep its parts without copying them.
+    bool LoadDocument(nlohmann::json&& j, const std::string& document, const std::string& source,
                       std::vector<PendingAsset>& assetsOut);
     bool FinishAssets(std::vector<PendingAsset>& pending, const std::string& source);
 

@@ -345,12 +345,20 @@ SceneObject* InstantiateJson(const Json& root, const std::string& document, Scen
 
 }  // namespace
 
-BuildResult BuildObjects(const std::vector<Json>& objects, const std::string& document, SceneObject* parent,
-                         Scene* scene) {
+namespace {
+// Any list of object trees: a vector of them or a document's JSON array, read where it lies.
+template <class List>
+BuildResult BuildList(const List& objects, const std::string& document, SceneObject* parent, Scene* scene) {
     Reader r(document);
     if (!parent && !scene) scene = &Engine::Get().ActiveScene();
     for (auto& j : objects) r.Build(j, parent, parent ? nullptr : scene, true);
     return r.Finish();
+}
+}  // namespace
+
+BuildResult BuildObjects(const std::vector<Json>& objects, const std::string& document, SceneObject* parent,
+                         Scene* scene) {
+    return BuildList(objects, document, parent, scene);
 }
 
 BuildResult BuildScene(const Json& doc, const std::string& document, Scene& scene) {
@@ -360,8 +368,7 @@ BuildResult BuildScene(const Json& doc, const std::string& document, Scene& scen
         bad.errors.push_back(bad.error);
         return bad;
     }
-    std::vector<Json> objects(doc["objects"].begin(), doc["objects"].end());
-    return BuildObjects(objects, document, nullptr, &scene);
+    return BuildList(doc["objects"], document, nullptr, &scene);
 }
 
 Json WriteObjectTree(const SceneObject& root) {
