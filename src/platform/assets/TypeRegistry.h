@@ -40,9 +40,10 @@ public:
 #define QM_CONCAT(a, b) QM_CONCAT_INNER(a, b)
 #define QM_REGISTER_COMPONENT(T)                                                        \
     static const bool QM_CONCAT(qmRegisteredComponent, __LINE__) =                      \
-        ::Platform::TypeRegistry::RegisterComponent(T::StaticTypeName, [] {              \
-            return std::unique_ptr<::Platform::Component>(new T());                      \
-        })
+        (::Platform::ComponentHooks::Note<T>(),                                         \
+         ::Platform::TypeRegistry::RegisterComponent(T::StaticTypeName, [] {             \
+             return std::unique_ptr<::Platform::Component>(new T());                     \
+         }))
 #define QM_REGISTER_ASSET(T)                                                            \
     static const bool QM_CONCAT(qmRegisteredAsset, __LINE__) =                          \
         ::Platform::TypeRegistry::RegisterAsset(T::StaticTypeName, [] {                  \

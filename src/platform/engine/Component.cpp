@@ -1,8 +1,25 @@
 #include "platform/engine/Component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "platform/engine/Engine.h"
 
 namespace Platform {
+
+namespace ComponentHooks {
+namespace {
+std::unordered_map<std::type_index, unsigned>& Table() {
+    static std::unordered_map<std::type_index, unsigned> table;
+    return table;
+}
+}  // namespace
+void Remember(const std::type_info& type, unsigned hooks) { Table()[std::type_index(type)] = hooks; }
+unsigned Find(const std::type_info& type) {
+    auto it = Table().find(std::type_index(type));
+    return it == Table().end() ? All : it->second;
+}
+}  // namespace ComponentHooks
 
 Component::~Component() {
     if (Engine* e = Engine::Current()) {
@@ -15,18 +32,21 @@ Transform& Component::GetTransform() const { return object->GetTransform(); }
 RectTransform* Component::GetRectTransform() const { return object->GetRectTransform(); }
 const std::string& Component::Name() const { return object->Name(); }
 
-bool Component::IsActiveAndEnabled() const { return enabledCalled && enabled && object->IsActiveInHierarchy(); }
+void Component::RefreshLive() { live = enabledCalled && enabled && object && object->IsActiveInHierarchy(); }
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
+    RefreshLive();
     if (!object || !object->IsActiveInHierarchy() || !awoken) return;
     if (value && !enabledCalled) {
         enabledCalled = true;
+        RefreshLive();
         Engine::CallHook(this, &Component::OnEnable, "OnEnable");
         if (!started) Engine::Get().QueueStart(this);
     } else if (!value && enabledCalled) {
         enabledCalled = false;
+        RefreshLive();
         Engine::CallHook(this, &Component::OnDisable, "OnDisable");
     }
 }

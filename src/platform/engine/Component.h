@@ -9,8 +9,11 @@
 //   OnDestroy  once, when destroyed, if Awake ran
 // Objects built from documents get OnAfterLoad first, once the whole tree has its fields.
 // An exception escaping a hook is logged with the component's type and the hook's name.
+#include <concepts>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -37,7 +40,7 @@ public:
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
     // Enabled, its object active in the hierarchy, and Awake has run.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return live; }
     bool IsDestroyed() const { return destroyRequested; }
 
     // The registered type name (what documents write as "type").
@@ -74,6 +77,11 @@ private:
     friend class Engine;
     friend class RoutineScheduler;
 
+    // Recomputes `live` after its enabled flag, OnEnable state or object's activity changed.
+    void RefreshLive();
+
+    static constexpr size_t NotListed = static_cast<size_t>(-1);
+
     SceneObject* object = nullptr;
     bool enabled = true;
     bool awoken = false;
@@ -81,8 +89,36 @@ private:
     bool started = false;
     bool destroyRequested = false;
     bool hasRoutines = false;
+    // enabledCalled, enabled and the object active in the hierarchy: kept here so that the
+    // per-frame passes read only the component.
+    bool live = false;
     size_t registryIndex = 0;
+    size_t updateIndex = NotListed;      // place in the engine's Update list, if its type has one
+    size_t lateUpdateIndex = NotListed;  // the same for LateUpdate
 };
+
+// Which per-frame hooks a component type overrides, so that the engine calls Update and
+// LateUpdate only on components whose type has them. Types are noted as components are added
+// and registered; a type never noted gets both hooks called.
+namespace ComponentHooks {
+constexpr unsigned Update = 1, LateUpdate = 2, All = Update | LateUpdate;
+
+template <class T> concept InheritsUpdate = std::same_as<decltype(&T::Update), void (Component::*)()>;
+template <class T> concept InheritsLateUpdate = std::same_as<decltype(&T::LateUpdate), void (Component::*)()>;
+
+template <class T> constexpr unsigned Of() {
+    unsigned hooks = All;
+    if constexpr (InheritsUpdate<T>) hooks &= ~Update;
+    if constexpr (InheritsLateUpdate<T>) hooks &= ~LateUpdate;
+    return hooks;
+}
+void Remember(const std::type_info& type, unsigned hooks);
+unsigned Find(const std::type_info& type);  // All for a type never noted
+template <class T> void Note() {
+    static const bool noted = (Remember(typeid(T), Of<T>()), true);
+    (void)noted;
+}
+}  // namespace ComponentHooks
 
 }  // namespace Platform
 

@@ -86,12 +86,32 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates(bool late) {
-    size_t count = registry.size();  // components added during the pass wait for the next frame
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = registry[i];
-        if (!c || !c->started || c->destroyRequested || !c->IsActiveAndEnabled()) continue;
-        if (late) CallHook(c, &Component::LateUpdate, "LateUpdate");
-        else CallHook(c, &Component::Update, "Update");
+    if (late) RunHookList<true>(lateUpdaters);
+    else RunHookList<false>(updaters);
+}
+
+// One pass over the components that have the hook, in creation order; one that throws is
+// logged with its type and the hook, and the pass goes on with the next.
+template <bool Late>
+void Engine::RunHookList(std::vector<Component*>& list) {
+    const size_t count = list.size();  // components added during the pass wait for the next frame
+    size_t i = 0;
+    while (i < count) {
+        Component* c = nullptr;
+        try {
+            for (; i < count; ++i) {
+                c = list[i];
+                if (!c || !c->started || c->destroyRequested || !c->live) continue;
+                if constexpr (Late) c->LateUpdate();
+                else c->Update();
+            }
+        } catch (const std::exception& e) {
+            Log::Exception(e, std::string(c->TypeName()) + (Late ? ".LateUpdate" : ".Update"));
+            ++i;
+        } catch (...) {
+            Log::Exception("unknown exception", std::string(c->TypeName()) + (Late ? ".LateUpdate" : ".Update"));
+            ++i;
+        }
     }
 }
 
@@ -164,26 +184,50 @@ void Engine::EndOfFrame() {
 void Engine::Register(Component* c) {
     c->registryIndex = registry.size();
     registry.push_back(c);
+    unsigned hooks = ComponentHooks::Find(typeid(*c));
+    c->updateIndex = c->lateUpdateIndex = Component::NotListed;
+    if (hooks & ComponentHooks::Update) {
+        c->updateIndex = updaters.size();
+        updaters.push_back(c);
+    }
+    if (hooks & ComponentHooks::LateUpdate) {
+        c->lateUpdateIndex = lateUpdaters.size();
+        lateUpdaters.push_back(c);
+    }
 }
 
-void Engine::Unregister(Component* c) {
-    if (c->registryIndex < registry.size() && registry[c->registryIndex] == c) {
-        registry[c->registryIndex] = nullptr;
-        ++registryHoles;
+namespace {
+void Unlist(std::vector<Component*>& list, size_t index, Component* c, size_t& holes) {
+    if (index < list.size() && list[index] == c) {
+        list[index] = nullptr;
+        ++holes;
     }
+}
+// Closes the holes once they are a quarter of the list, renumbering what stays.
+void Compact(std::vector<Component*>& list, size_t& holes, size_t Component::*index) {
+    if (holes == 0 || holes * 4 < list.size()) return;
+    size_t j = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]) continue;
+        list[j] = list[i];
+        list[j]->*index = j;
+        ++j;
+    }
+    list.resize(j);
+    holes = 0;
+}
+}  // namespace
+
+void Engine::Unregister(Component* c) {
+    Unlist(registry, c->registryIndex, c, registryHoles);
+    Unlist(updaters, c->updateIndex, c, updaterHoles);
+    Unlist(lateUpdaters, c->lateUpdateIndex, c, lateUpdaterHoles);
 }
 
 void Engine::CompactRegistry() {
-    if (registryHoles == 0 || registryHoles * 4 < registry.size()) return;
-    size_t j = 0;
-    for (size_t i = 0; i < registry.size(); ++i) {
-        if (!registry[i]) continue;
-        registry[j] = registry[i];
-        registry[j]->registryIndex = j;
-        ++j;
-    }
-    registry.resize(j);
-    registryHoles = 0;
+    Compact(registry, registryHoles, &Component::registryIndex);
+    Compact(updaters, updaterHoles, &Component::updateIndex);
+    Compact(lateUpdaters, lateUpdaterHoles, &Component::lateUpdateIndex);
 }
 
 void Engine::QueueStart(Component* c) { pendingStarts.emplace_back(c); }
@@ -217,6 +261,7 @@ void Engine::DestroyComponentNow(Component* c) {
     c->destroyRequested = true;
     if (c->enabledCalled) {
         c->enabledCalled = false;
+        c->RefreshLive();
         CallHook(c, &Component::OnDisable, "OnDisable");
     }
     if (!ref) return;

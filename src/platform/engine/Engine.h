@@ -114,6 +114,7 @@ public:
 private:
     void RunStarts();
     void RunUpdates(bool late);
+    template <bool Late> void RunHookList(std::vector<Component*>& list);
     void EndOfFrame();
     void CompactRegistry();
     static void MarkDestroyed(SceneObject* o);
@@ -131,6 +132,9 @@ private:
     Scene* persistentScene = nullptr;
     std::vector<Component*> registry;
     size_t registryHoles = 0;
+    // The components whose types have Update (or LateUpdate), in creation order.
+    std::vector<Component*> updaters, lateUpdaters;
+    size_t updaterHoles = 0, lateUpdaterHoles = 0;
     std::vector<Ref<Component>> pendingStarts;
     std::vector<Ref<SceneObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;

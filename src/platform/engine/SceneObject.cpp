@@ -74,7 +74,10 @@ void SceneObject::RefreshActivity() {
         changed.emplace_back(o);
         for (size_t i = o->children.size(); i-- > 0;) stack.push_back(o->children[i].get());
     }
-    for (auto& r : changed) r->activeInHierarchy = should;
+    for (auto& r : changed) {
+        r->activeInHierarchy = should;
+        for (auto& c : r->components) c->RefreshLive();
+    }
 
     Engine& engine = Engine::Get();
     for (auto& r : changed) {
@@ -89,12 +92,14 @@ void SceneObject::RefreshActivity() {
                 }
                 if (c && c->enabled && !c->enabledCalled && r->activeInHierarchy) {
                     c->enabledCalled = true;
+                    c->RefreshLive();
                     Engine::CallHook(c, &Component::OnEnable, "OnEnable");
                     if (c && !c->started) engine.QueueStart(c);
                 }
             } else {
                 if (c->enabledCalled) {
                     c->enabledCalled = false;
+                    c->RefreshLive();
                     Engine::CallHook(c, &Component::OnDisable, "OnDisable");
                 }
                 if (c) engine.Routines().StopAllOf(c);
@@ -116,6 +121,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     Engine::CallHook(raw, &Component::Awake, "Awake");
     if (ref && raw->enabled && !raw->enabledCalled && activeInHierarchy) {
         raw->enabledCalled = true;
+        raw->RefreshLive();
         Engine::CallHook(raw, &Component::OnEnable, "OnEnable");
         if (ref) engine.QueueStart(raw);
     }

@@ -59,6 +59,7 @@ public:
 
     // Components.
     template <class T, class... Args> T* AddComponent(Args&&... args) {
+        ComponentHooks::Note<T>();
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         Attach(std::move(c));
