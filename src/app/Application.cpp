@@ -274,9 +274,10 @@ int Application::Run() {
             code = RunScript(host, in, std::cout);
         }
     } else if (options.headless) {
-        // Without a limit a headless run is one frame, or as long as console lines come.
-        if (limit < 0 && !options.console) limit = 1;
+        // Without a limit a headless run is one frame, or as long as console lines come, or until
+        // the first playable frame when that is asked for.
         if (options.untilPlayable && limit < 0 && !options.console) limit = AppOptions::MaxFrames;
+        if (limit < 0 && !options.console) limit = 1;
         for (long long f = 0; (limit < 0 || f < limit) && !engine->QuitRequested(); ++f) {
             Frame(options.dt);
             if (options.untilPlayable && firstPlayableMs) break;

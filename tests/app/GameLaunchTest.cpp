@@ -152,18 +152,32 @@ TEST_F(GameLaunch, AFreshStartShowsTheLoadingScreenThePrivacyNoticeAndTheFirstLe
     EXPECT_TRUE(again["gameRunning"].get<bool>());
     Keep(data, "6-second-start.png");
 
-    // With the guide done, the start shows the menu.
+    // With the guide done, the start shows the menu; choosing the planet covers the load with the
+    // level-load window until the level plays.
     GameRun third = Play(data, {
         R"({"do":"seconds","s":3})",
         R"({"do":"screenshot","file":"7-menu.png"})",
         R"({"do":"dump"})",
+        R"({"do":"press","object":"MenuCanvas/MenuWindow/Levels/Volcanus/Play"})",
+        R"({"do":"frames","n":9})",
+        R"({"do":"screenshot","file":"8-level-load.png"})",
+        R"({"do":"dump"})",
+        R"({"do":"seconds","s":3})",
+        R"({"do":"dump"})",
         R"({"do":"quit"})",
     });
     ASSERT_EQ(third.code, 0) << third.log;
-    ASSERT_EQ(third.answers.size(), 4u) << third.log;
+    ASSERT_EQ(third.answers.size(), 10u) << third.log;
+    for (const auto& a : third.answers) ASSERT_TRUE(a.value("ok", false)) << a << third.log;
     EXPECT_EQ(third.answers[2]["boot"]["outcome"], "menu") << third.answers[2]["boot"];
     EXPECT_TRUE(third.answers[2]["inMenu"].get<bool>());
+    std::string cover = WindowState(third.answers[6], "LoadLevelWindow");
+    EXPECT_TRUE(cover == "Opened" || cover == "Opening") << third.answers[6]["windows"];
+    EXPECT_FALSE(third.answers[6]["gameRunning"].get<bool>()) << "no play under the load window";
+    EXPECT_EQ(WindowState(third.answers[8], "LoadLevelWindow"), "Closed");
+    EXPECT_TRUE(third.answers[8]["gameRunning"].get<bool>());
     Keep(data, "7-menu.png");
+    Keep(data, "8-level-load.png");
 }
 
 // A second device on the same account: the copies differ, so the launch shows the menu with the
@@ -202,6 +216,41 @@ TEST_F(GameLaunch, APlayerWhoseSavesDifferIsSentToTheMenuToChoose) {
     EXPECT_EQ(restarted["boot"]["launches"], 2) << "the launch ran again on the chosen save";
     EXPECT_TRUE(restarted["boot"]["finished"].get<bool>()) << restarted["boot"];
     EXPECT_EQ(restarted["boot"]["outcome"], "level") << "the chosen copy has not finished the first guide";
+}
+
+// The first planet's pack cannot be delivered: the start-up records it, and instead of a loading
+// screen for ever the player gets a notice that offers to try again or go to the menu.
+TEST_F(GameLaunch, AFirstLevelThatCannotBeLoadedShowsANoticeInsteadOfLoadingForEver) {
+    fs::path data = dir / "nopacks";
+    fs::create_directories(dir / "empty-delivery");
+    GameRun run = Play(data,
+                       {
+                           R"({"do":"seconds","s":3})",
+                           R"({"do":"screenshot","file":"first-level-notice.png"})",
+                           R"({"do":"dump"})",
+                           R"({"do":"press","object":"LoadingCanvas/FirstLevelNotice/Panel/Retry"})",
+                           R"({"do":"seconds","s":1})",
+                           R"({"do":"dump"})",
+                           R"({"do":"press","object":"LoadingCanvas/FirstLevelNotice/Panel/Menu"})",
+                           R"({"do":"seconds","s":1})",
+                           R"({"do":"dump"})",
+                           R"({"do":"quit"})",
+                       },
+                       "QUILLMERE_SETTING_CONTENTPACKS_DELIVERYFOLDER='" + (dir / "empty-delivery").string() + "'");
+    ASSERT_EQ(run.code, 0) << run.log;
+    ASSERT_EQ(run.answers.size(), 10u) << run.log;
+    for (const auto& a : run.answers) ASSERT_TRUE(a.value("ok", false)) << a << run.log;
+    const Json& notice = run.answers[2];
+    EXPECT_EQ(notice["boot"]["stage"], "firstLevelFailed") << notice["boot"];
+    EXPECT_EQ(notice["packs"]["startUp"][0]["outcome"], "failed") << notice["packs"];
+    EXPECT_EQ(WindowState(notice, "LoadingCanvas/FirstLevelNotice"), "Opened");
+    EXPECT_EQ(run.answers[5]["boot"]["firstLevelAttempts"], 2) << "tried again";
+    EXPECT_EQ(run.answers[5]["boot"]["stage"], "firstLevelFailed");
+    const Json& menu = run.answers[8];
+    EXPECT_EQ(menu["boot"]["outcome"], "menu") << menu["boot"];
+    EXPECT_TRUE(menu["boot"]["playable"].get<bool>());
+    EXPECT_EQ(WindowState(menu, "MenuCanvas/MenuWindow"), "Opened");
+    Keep(data, "first-level-notice.png");
 }
 
 // The cloud sign-in never answers: after its time-out the sign-in counts as failed, the cloud

@@ -80,6 +80,19 @@ void StartLoadingScreen::Describe(Platform::FieldVisitor& f) {
     f("NoticeRetryButton", NoticeRetryButton);
     f("NoticeMenuButton", NoticeMenuButton);
     f("NoticeText", NoticeText);
+    f("StatusText", StatusText);
+}
+
+void StartLoadingScreen::SetStage(const char* stage) {
+    BootStatus& status = BootStatus::Current();
+    if (status.stage == stage) return;
+    status.stage = stage;
+    Platform::Text* label = StatusText.Get();
+    if (!label) return;
+    // The stages a player may wait on have their own line; the rest read as plain loading.
+    std::string key = std::string("Boot.Status.") + stage;
+    std::string text;
+    if (Platform::Localization::Current().TryGet(key, text) && !text.empty()) label->SetText(text);
 }
 
 std::string StartLoadingScreen::StartSceneName() const {
@@ -134,16 +147,15 @@ void StartLoadingScreen::StepBarTowardProgress() {
 }
 
 Platform::Routine StartLoadingScreen::LoadingSequence() {
-    BootStatus& status = BootStatus::Current();
     // 1.
-    status.stage = "waiting";
+    SetStage("waiting");
     co_await WaitSeconds(WaitBeforeLoad);
     // 2. The main scene, held back before its objects appear; the text tables are already read.
-    status.stage = "loadingMain";
+    SetStage("loadingMain");
     mainLoad = Platform::Assets::Get().LoadScene(SceneToLoad, false);
     // 3.
     while (!((mainLoad->progress >= 0.8999f || mainLoad->isDone) && SaveStartUpDone())) {
-        status.stage = mainLoad->progress >= 0.8999f ? "waitingForSave" : "loadingMain";
+        SetStage(mainLoad->progress >= 0.8999f ? "waitingForSave" : "loadingMain");
         StepBarTowardProgress();
         co_await WaitFrames(1);
     }
@@ -157,7 +169,7 @@ Platform::Routine StartLoadingScreen::LoadingSequence() {
     StepBarTowardProgress();
     if (mainLoad->failed) {
         // Nothing can be played without the main scene: say so plainly instead of a silent screen.
-        status.stage = "mainSceneFailed";
+        SetStage("mainSceneFailed");
         Log::Error("The main scene \"" + SceneToLoad + "\" could not be loaded: " + mainLoad->error);
         if (Platform::Text* text = NoticeText.Get())
             text->SetText(Localized("Boot.MainSceneFailed", "The game could not start. Please reinstall it."));
@@ -168,18 +180,18 @@ Platform::Routine StartLoadingScreen::LoadingSequence() {
     }
     if (!simulateLoad) SetBar(1);
     // 5.
-    status.stage = "waitingForTexts";
+    SetStage("waitingForTexts");
     std::function<bool()> texts = TextTablesReady;
     co_await WaitUntil(texts);
     // 6. The start-up packs: loaded, failed or given up on after their time-out (the manager says which).
-    status.stage = "waitingForPacks";
+    SetStage("waitingForPacks");
     AssetBundlesManager::Instance();
     std::function<bool()> packs = [] { return AssetBundlesManager::AllAssetsLoaded(); };
     co_await WaitUntil(packs);
     // 7.
     bool guideDone = SaveManager::LikePlayerPrefs().GetInt(GuideCompletedKey, 0) != 0;
     if (guideDone || SavesNeedChoice()) {
-        status.stage = "revealingMenu";
+        SetStage("revealingMenu");
         co_await WaitSeconds(WaitAfterLoad);
         co_await BarFilled();
         GamePorts::Screens().OpenMenuCanvas(0);
@@ -193,7 +205,7 @@ Platform::Routine StartLoadingScreen::LoadingSequence() {
 Platform::Routine StartLoadingScreen::FirstLevel() {
     BootStatus& status = BootStatus::Current();
     for (;;) {
-        status.stage = "loadingFirstLevel";
+        SetStage("loadingFirstLevel");
         ++status.firstLevelAttempts;
         GameManager* game = GameManager::Instance();
         Platform::Ref<LevelManager> levels(LevelManager::Instance());
@@ -215,7 +227,7 @@ Platform::Routine StartLoadingScreen::FirstLevel() {
             Finish("level");
             co_return;
         }
-        status.stage = "firstLevelFailed";
+        SetStage("firstLevelFailed");
         Log::Error("The first level <" + first->AssetName() + "> could not be loaded; asking the player to try again or go to the menu");
         if (Platform::Text* text = NoticeText.Get())
             text->SetText(Localized(NoticeTextKey, "The first planet could not be loaded."));
@@ -243,7 +255,7 @@ Platform::Routine StartLoadingScreen::DownloadFirstLevel(LevelSO* level) {
     // A first level whose pack is not on the device yet is fetched behind the loading screen
     // (the level flow would only start the download and report the level as not there), for at
     // most the content-pack manager's start-up time-out.
-    BootStatus::Current().stage = "downloadingFirstLevel";
+    SetStage("downloadingFirstLevel");
     AssetBundlesManager* packs = AssetBundlesManager::Instance();
     Platform::RoutineHandle download = packs->StartRoutine(AssetBundlesManager::AssetBundleLoader().Download(level->Scene),
                                                            "Download " + level->Scene);
@@ -274,7 +286,7 @@ void StartLoadingScreen::GoToMenu() {
 
 void StartLoadingScreen::Finish(const std::string& outcome) {
     BootStatus& status = BootStatus::Current();
-    status.stage = "done";
+    SetStage("done");
     status.outcome = outcome;
     status.finished = true;
     barRun.Stop();

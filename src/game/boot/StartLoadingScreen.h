@@ -68,6 +68,8 @@ public:
     Platform::Ref<Platform::Button> NoticeRetryButton;
     Platform::Ref<Platform::Button> NoticeMenuButton;
     Platform::Ref<Platform::Text> NoticeText;
+    // Says what the launch waits for (optional): "Boot.Status.<stage>" from the text tables.
+    Platform::Ref<Platform::Text> StatusText;
 
     // The key a finished first guide sets; without it a new player goes straight into the first level.
     static constexpr const char* GuideCompletedKey = "Guide_Guide1_Completed";
@@ -98,6 +100,7 @@ private:
     Platform::Routine BarFilled();
     Platform::Routine DownloadFirstLevel(LevelSO* level);
     void StepBarTowardProgress();
+    void SetStage(const char* stage);
     void Finish(const std::string& outcome);
     std::string StartSceneName() const;
 
