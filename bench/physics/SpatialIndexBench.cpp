@@ -2,7 +2,9 @@
 // the flat scan a simple engine would do: every collider's bounding box from the top down, the
 // exact shape test only on a box hit. Both sides answer the same question for the same points
 // and their answers are compared. Queries alternate one by one with the scan, so the index is
-// measured cold, as a tap finds it after a frame of other work. Colliders of mixed size (a
+// measured cold, as a tap finds it after a frame of other work; which side goes first swaps
+// from one query to the next, so the exact test of the answer, which both sides make, finds
+// the shape in memory as often on either side. Colliders of mixed size (a
 // level-sized background, a few large props, many small objects) at the same density at every
 // size: 10,000 colliders fill a 100 x 100 world.
 //
@@ -102,18 +104,24 @@ struct IndexScene {
     }
 };
 
-// Times `first` and `second` one call each, alternating; returns false if their answers differ.
+// Times the index and the scan one call each for the same point, the first side swapping from
+// one point to the next; returns false if their answers differ.
 template <class A, class B>
 bool Alternate(benchmark::State& state, size_t pointCount, A&& indexSide, B&& scanSide, double& indexTime,
                double& scanTime, long long& queries) {
     const double clockCost = ClockCost();
     size_t i = 0;
     for (auto _ : state) {
-        size_t k = i++ % pointCount;
+        size_t k = i % pointCount;
+        bool indexFirst = i++ % 2 == 0;
+        decltype(indexSide(k)) fromIndex{};
+        decltype(scanSide(k)) fromScan{};
         auto t0 = Clock::now();
-        auto fromIndex = indexSide(k);
+        if (indexFirst) fromIndex = indexSide(k);
+        else fromScan = scanSide(k);
         auto t1 = Clock::now();
-        auto fromScan = scanSide(k);
+        if (indexFirst) fromScan = scanSide(k);
+        else fromIndex = indexSide(k);
         auto t2 = Clock::now();
         benchmark::DoNotOptimize(fromIndex);
         benchmark::DoNotOptimize(fromScan);
@@ -121,8 +129,10 @@ bool Alternate(benchmark::State& state, size_t pointCount, A&& indexSide, B&& sc
             state.SkipWithError("index and scan disagree");
             return false;
         }
-        indexTime += std::max(0.0, std::chrono::duration<double>(t1 - t0).count() - clockCost);
-        scanTime += std::max(0.0, std::chrono::duration<double>(t2 - t1).count() - clockCost);
+        double first = std::max(0.0, std::chrono::duration<double>(t1 - t0).count() - clockCost);
+        double second = std::max(0.0, std::chrono::duration<double>(t2 - t1).count() - clockCost);
+        indexTime += indexFirst ? first : second;
+        scanTime += indexFirst ? second : first;
     }
     queries = static_cast<long long>(i);
     return true;
@@ -149,8 +159,8 @@ void BM_PointQuery(benchmark::State& state) {
 BENCHMARK(BM_PointQuery)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // How the query cost grows with the number of colliders at the same density: the scenes of
-// 1k, 10k and 100k colliders take turns query by query, each query followed by its own scan as
-// in BM_PointQuery, so every size is measured equally cold. "growth_100k_vs_1k" is the index's
+// 1k, 10k and 100k colliders take turns query by query, each query beside its own scan as in
+// BM_PointQuery, so every size is measured equally cold. "growth_100k_vs_1k" is the index's
 // time per query at 100k over its time at 1k (log n growth keeps it near 100k's log over 1k's).
 void BM_PointQueryGrowth(benchmark::State& state) {
     IndexScene scenes[3] = {IndexScene(1000), IndexScene(10000), IndexScene(100000)};
@@ -162,10 +172,14 @@ void BM_PointQueryGrowth(benchmark::State& state) {
         for (int turn = 0; turn < 3; ++turn) {
             IndexScene& s = scenes[(turn + i) % 3];
             Vec2 p = s.points[k];
+            bool indexFirst = i % 2 == 0;
+            int fromIndex = -2, fromScan = -2;
             auto t0 = Clock::now();
-            int fromIndex = s.ByIndex(p);
+            if (indexFirst) fromIndex = s.ByIndex(p);
+            else fromScan = s.ByScan(p);
             auto t1 = Clock::now();
-            int fromScan = s.ByScan(p);
+            if (indexFirst) fromScan = s.ByScan(p);
+            else fromIndex = s.ByIndex(p);
             auto t2 = Clock::now();
             benchmark::DoNotOptimize(fromIndex);
             benchmark::DoNotOptimize(fromScan);
@@ -174,8 +188,10 @@ void BM_PointQueryGrowth(benchmark::State& state) {
                 return;
             }
             size_t which = static_cast<size_t>(&s - scenes);
-            indexTime[which] += std::max(0.0, std::chrono::duration<double>(t1 - t0).count() - clockCost);
-            scanTime[which] += std::max(0.0, std::chrono::duration<double>(t2 - t1).count() - clockCost);
+            double first = std::max(0.0, std::chrono::duration<double>(t1 - t0).count() - clockCost);
+            double second = std::max(0.0, std::chrono::duration<double>(t2 - t1).count() - clockCost);
+            indexTime[which] += indexFirst ? first : second;
+            scanTime[which] += indexFirst ? second : first;
         }
         ++i;
     }

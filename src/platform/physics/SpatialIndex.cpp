@@ -9,10 +9,14 @@
 namespace Platform {
 namespace {
 
-// A box fits a grid whose cells are at least half its width, so it covers at most 3 x 3 cells.
-constexpr float FitFactor = 2.0f;
+// A box fits a grid whose cells are at least a sixteenth of its width: most boxes then sit in
+// the finest grid, held by every cell they cover, and a query reads one cell there. (Fewer,
+// larger grids measured faster than many fine ones: each grid read is a cache miss or two.)
+constexpr float FitFactor = 16.0f;
 // Each grid's cells are this many times wider than the one below.
-constexpr float GridStep = 4.0f;
+constexpr float GridStep = 16.0f;
+// The finest cells are this many times a typical box (or the spacing of the boxes).
+constexpr double CellPerBox = 2.0;
 // Below this many boxes one list is as quick as any grid.
 constexpr int ListOnly = 32;
 
@@ -60,10 +64,14 @@ bool SpatialIndex::Update(int id, const Rect& bounds) {
         moved.r1 == rec.r1) {
         // Same cells: only the copies of the box change.
         Grid& grid = grids[static_cast<size_t>(rec.grid)];
-        for (int r = rec.r0; r <= rec.r1; ++r)
-            for (int c = rec.c0; c <= rec.c1; ++c)
-                for (Entry& e : grid.cells[static_cast<size_t>(r) * grid.columns + c])
-                    if (e.id == id) e.box = box;
+        for (int r = rec.r0; r <= rec.r1; ++r) {
+            for (int c = rec.c0; c <= rec.c1; ++c) {
+                Cell& cell = grid.cells[static_cast<size_t>(r) * grid.columns + c];
+                Entry* run = grid.Run(cell);
+                for (uint32_t i = 0; i < cell.count; ++i)
+                    if (run[i].id == id) run[i].box = box;
+            }
+        }
         rec.box = box;
         return true;
     }
@@ -120,7 +128,10 @@ void SpatialIndex::Query(const Rect& rect, std::vector<int>& out) const {
         int r0 = grid.Row(box.lo.y), r1 = grid.Row(box.hi.y);
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c) {
-                for (const Entry& e : grid.cells[static_cast<size_t>(r) * grid.columns + c]) {
+                const Cell& cell = grid.cells[static_cast<size_t>(r) * grid.columns + c];
+                const Entry* run = grid.Run(cell);
+                for (uint32_t i = 0; i < cell.count; ++i) {
+                    const Entry& e = run[i];
                     if (!e.box.Overlaps(box)) continue;
                     // A box held by several cells of the area is reported by the first of them only.
                     if (c == std::max(c0, grid.Column(e.box.lo.x)) && r == std::max(r0, grid.Row(e.box.lo.y)))
@@ -162,27 +173,63 @@ void SpatialIndex::Place(int id, Record& rec) {
     }
     Grid& grid = grids[static_cast<size_t>(rec.grid)];
     for (int r = rec.r0; r <= rec.r1; ++r)
-        for (int c = rec.c0; c <= rec.c1; ++c) grid.cells[static_cast<size_t>(r) * grid.columns + c].push_back({rec.box, id});
+        for (int c = rec.c0; c <= rec.c1; ++c) grid.Add(static_cast<size_t>(r) * grid.columns + c, {rec.box, id});
     ++grid.count;
 }
 
 void SpatialIndex::Unplace(int id, const Record& rec) {
-    auto drop = [id](std::vector<Entry>& list) {
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i].id != id) continue;
-            list[i] = list.back();
-            list.pop_back();
-            return;
-        }
-    };
     if (rec.grid < 0) {
-        drop(large);
+        for (size_t i = 0; i < large.size(); ++i) {
+            if (large[i].id != id) continue;
+            large[i] = large.back();
+            large.pop_back();
+            break;
+        }
         return;
     }
     Grid& grid = grids[static_cast<size_t>(rec.grid)];
     for (int r = rec.r0; r <= rec.r1; ++r)
-        for (int c = rec.c0; c <= rec.c1; ++c) drop(grid.cells[static_cast<size_t>(r) * grid.columns + c]);
+        for (int c = rec.c0; c <= rec.c1; ++c) grid.Drop(static_cast<size_t>(r) * grid.columns + c, id);
     --grid.count;
+}
+
+void SpatialIndex::Grid::Add(size_t index, const Entry& e) {
+    Cell& cell = cells[index];
+    if (cell.count == cell.room) {
+        uint32_t room = std::max<uint32_t>(4, cell.room * 2);
+        size_t start = pool.size();
+        pool.resize(start + room);
+        std::copy_n(pool.data() + cell.start, cell.count, pool.data() + start);
+        unused += cell.room;
+        cell.start = static_cast<uint32_t>(start);
+        cell.room = room;
+    }
+    pool[cell.start + cell.count++] = e;
+    if (unused > 1024 && unused * 2 > pool.size()) Pack();
+}
+
+void SpatialIndex::Grid::Drop(size_t index, int id) {
+    Cell& cell = cells[index];
+    Entry* run = Run(cell);
+    for (uint32_t i = 0; i < cell.count; ++i) {
+        if (run[i].id != id) continue;
+        run[i] = run[cell.count - 1];
+        --cell.count;
+        return;
+    }
+}
+
+void SpatialIndex::Grid::Pack() {
+    std::vector<Entry> packed;
+    packed.reserve(pool.size() - unused);
+    for (Cell& cell : cells) {
+        uint32_t start = static_cast<uint32_t>(packed.size());
+        packed.insert(packed.end(), Run(cell), Run(cell) + cell.count);
+        cell.start = start;
+        cell.room = cell.count;
+    }
+    pool.swap(packed);
+    unused = 0;
 }
 
 void SpatialIndex::RebuildIfDue() {
@@ -233,7 +280,8 @@ void SpatialIndex::Rebuild() {
         double width = static_cast<double>(area.hi.x) - area.lo.x, height = static_cast<double>(area.hi.y) - area.lo.y;
         double widest = std::max(width, height);
         double n = static_cast<double>(extents.size());
-        double cell = std::max({std::sqrt(width * height / n), static_cast<double>(typical), widest / (2 * n + 16)});
+        double cell = std::max({CellPerBox * std::sqrt(width * height / n), CellPerBox * static_cast<double>(typical),
+                                widest / (2 * n + 16)});
         if (!(cell > 0) || !std::isfinite(cell)) cell = 1;
         for (;;) {
             Grid g;
@@ -244,11 +292,12 @@ void SpatialIndex::Rebuild() {
             g.rows = static_cast<int>(std::clamp(std::ceil(height / cell), 1.0, 1e6));
             g.cells.resize(static_cast<size_t>(g.columns) * static_cast<size_t>(g.rows));
             grids.push_back(std::move(g));
-            if (cell * FitFactor >= widest || grids.size() >= 16) break;
+            if (cell * FitFactor >= widest || grids.size() >= MaxGrids) break;
             cell *= GridStep;
         }
     }
     for (auto& [id, rec] : records) Place(id, rec);
+    for (Grid& g : grids) g.Pack();
     strays = 0;
 }
 

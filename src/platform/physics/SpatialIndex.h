@@ -2,12 +2,15 @@
 // A spatial index over colliders' bounding boxes, keyed by stable integer ids. Queries return
 // candidates whose boxes contain the point; the caller runs the exact shape test on them.
 //
-// A stack of uniform grids, each with cells four times wider than the one below: a box lives in
-// the grid whose cells are about its size, so it sits in at most three by three cells, and a
-// point query reads one cell per grid, a few neighbouring boxes each. Boxes wider than the
-// whole area (a level-sized background) sit in a short list that every query reads. The grids
-// are laid out again when the number of boxes doubles or halves, or too many boxes have moved
-// out of the area they cover; in between, inserts, moves and removals touch only their cells.
+// A stack of uniform grids, each with cells sixteen times wider than the one below. A box lives
+// in the finest grid whose cells are at least a sixteenth of its width, held by every cell it
+// covers, so a point query reads one cell per grid: for most levels one cell of the finest grid
+// and a small, often read coarse grid holding the few large props. Boxes wider than the whole
+// area (a level-sized background in a huge world) sit in a short list that every query reads.
+// A cell's boxes lie together, cells after each other row by row. The grids are laid out again
+// when the number of boxes doubles or halves, or too many boxes have moved out of the area they
+// cover; in between, inserts, moves and removals touch only their cells.
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -51,6 +54,11 @@ private:
         Box box;
         int id;
     };
+    // A cell's boxes: a run of the grid's pool. Layouts pack the runs row by row, so nearby
+    // cells lie near each other in memory; a run that outgrows its room moves to the pool's end.
+    struct Cell {
+        uint32_t start = 0, count = 0, room = 0;
+    };
     // One grid: cells of one size over the area, row by row. Positions outside the area fall
     // into the nearest edge cell, so every box and point has a cell however far out it lies.
     struct Grid {
@@ -59,11 +67,18 @@ private:
         int columns = 1, rows = 1;
         float cellSize = 1;
         int count = 0;  // boxes held
-        std::vector<std::vector<Entry>> cells;
+        std::vector<Cell> cells;
+        std::vector<Entry> pool;
+        size_t unused = 0;  // pool entries left behind by runs that moved
 
         int Column(float x) const { return Clamp((x - origin.x) * scale, columns); }
         int Row(float y) const { return Clamp((y - origin.y) * scale, rows); }
-        const std::vector<Entry>& CellAt(Vec2 p) const { return cells[static_cast<size_t>(Row(p.y)) * columns + Column(p.x)]; }
+        size_t CellIndex(Vec2 p) const { return static_cast<size_t>(Row(p.y)) * columns + Column(p.x); }
+        Entry* Run(Cell& c) { return pool.data() + c.start; }
+        const Entry* Run(const Cell& c) const { return pool.data() + c.start; }
+        void Add(size_t cell, const Entry& e);
+        void Drop(size_t cell, int id);
+        void Pack();  // lays the runs out again, row by row, without room to spare
         static int Clamp(float t, int n) {
             if (!(t >= 0)) return 0;  // NaN too
             if (t >= static_cast<float>(n)) return n - 1;
@@ -85,6 +100,8 @@ private:
     void Rebuild();
     void RebuildIfDue();
 
+    static constexpr size_t MaxGrids = 16;
+
     std::unordered_map<int, Record> records;
     std::vector<Grid> grids;    // finest first
     std::vector<Entry> large;   // boxes wider than every grid's cells
@@ -96,12 +113,22 @@ private:
 
 template <class Visit>
 void SpatialIndex::ForEachAt(Vec2 point, Visit&& visit) const {
+    // The cells of every grid are looked up first, so that their memory is fetched together.
+    const Entry* runs[MaxGrids];
+    uint32_t counts[MaxGrids];
+    size_t used = 0;
     for (const Grid& grid : grids) {
         if (grid.count == 0) continue;
-        const std::vector<Entry>& cell = grid.CellAt(point);
-        visited += static_cast<long long>(cell.size());
-        for (const Entry& e : cell)
-            if (e.box.Contains(point) && !visit(e.id)) return;
+        const Cell& cell = grid.cells[grid.CellIndex(point)];
+        runs[used] = grid.Run(cell);
+        counts[used] = cell.count;
+        __builtin_prefetch(runs[used]);
+        ++used;
+    }
+    for (size_t g = 0; g < used; ++g) {
+        visited += counts[g];
+        for (const Entry* e = runs[g], *end = runs[g] + counts[g]; e != end; ++e)
+            if (e->box.Contains(point) && !visit(e->id)) return;
     }
     visited += static_cast<long long>(large.size());
     for (const Entry& e : large)
