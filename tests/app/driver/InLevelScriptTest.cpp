@@ -26,12 +26,17 @@ protected:
         fs::remove_all(out);
         fs::create_directories(out / "data");
         transcript.open(out / "transcript.jsonl");
+        Start();
+    }
+    // Starts the game on the test's data folder (again after a quit: the save stays).
+    void Start(const std::string& log = "game.log") {
+        game.reset();
         game = std::make_unique<QmTest::DriverSession>(
             QM_BINARY,
             std::vector<std::string>{"--seed", "7", "--size", "540x960", "--content",
                                      std::string(QM_SOURCE_DIR) + "/tests/app/fixtures/inlevel", "--data-dir",
                                      (out / "data").string()},
-            out / "game.log",
+            out / log,
             // The fixture's own packs are delivered (by default the built-in content's are).
             std::vector<std::pair<std::string, std::string>>{
                 {"QUILLMERE_SETTING_CONTENTPACKS_DELIVERYFOLDER", std::string(QM_SOURCE_DIR) + "/tests/app/fixtures/inlevel/packs"}});
@@ -218,6 +223,16 @@ TEST_F(InLevelScript, PlaysALevelFromTheMenuToTheNextEpisodeAndHome) {
     EXPECT_EQ(d["menu"]["levels"][1]["play"]["interactable"], true);
     for (auto& o : d["objects"]) ADD_FAILURE() << "left on screen after going home: " << o.dump();
     Screenshot("home.png");
+
+    // The player leaves (the game loses focus, which writes the save); a new start shows the progress.
+    Send({{"do", "focus"}, {"value", false}});
+    Seconds(0.5);
+    Start("game-again.log");
+    Send({{"do", "frames"}, {"n", 3}});
+    ASSERT_EQ(Send({{"do", "console"}, {"line", "menu.open"}})["ok"], true);
+    d = WaitFor([](const Json& s) { return s["menu"]["state"] == "Opened"; });
+    EXPECT_EQ(d["menu"]["levels"][0]["episode"], 2) << d["menu"].dump();
+    EXPECT_EQ(d["menu"]["levels"][1]["available"], true);
 }
 
 }  // namespace
