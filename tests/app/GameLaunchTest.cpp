@@ -261,6 +261,7 @@ TEST_F(GameLaunch, ACloudSignInThatNeverAnswersTimesOutAndTheGameStillStarts) {
                    {
                        R"({"do":"seconds","s":20})",
                        R"({"do":"dump"})",
+                       R"({"do":"screenshot","file":"waiting-for-sign-in.png"})",
                        R"({"do":"seconds","s":15})",
                        R"({"do":"screenshot","file":"after-time-out.png"})",
                        R"({"do":"dump"})",
@@ -268,15 +269,16 @@ TEST_F(GameLaunch, ACloudSignInThatNeverAnswersTimesOutAndTheGameStillStarts) {
                    },
                    "QUILLMERE_SETTING_SAVEDGAMES_FAKE=signin=silent");
     ASSERT_EQ(run.code, 0) << run.log;
-    ASSERT_EQ(run.answers.size(), 6u) << run.log;
+    ASSERT_EQ(run.answers.size(), 7u) << run.log;
     const Json& waiting = run.answers[1];
     EXPECT_FALSE(waiting["boot"]["finished"].get<bool>()) << "still waiting for the sign-in";
     EXPECT_EQ(waiting["boot"]["stage"], "waitingForSave");
-    const Json& after = run.answers[4];
+    const Json& after = run.answers[5];
     EXPECT_EQ(after["syncState"], "Disabled");
     EXPECT_TRUE(after["boot"]["finished"].get<bool>()) << after["boot"];
     EXPECT_TRUE(after["boot"]["playable"].get<bool>()) << after["boot"];
     EXPECT_NE(run.log.find("no sign-in answer in 30 seconds"), std::string::npos) << run.log;
+    Keep(data, "waiting-for-sign-in.png");
     Keep(data, "after-time-out.png");
 }
 

@@ -84,6 +84,21 @@ TEST_F(ContentPacks, APackOnTheDeviceStartsNoDownload) {
     EXPECT_FALSE(visual->Activated);
 }
 
+// Without worker threads the copy runs in the loader's poll on the main thread: the pack arrives
+// the same way, on the thread that asked for it.
+TEST_F(ContentPacks, WithoutWorkerThreadsTheCopyRunsPolledOnTheMainThread) {
+    FolderAssetBundleLoader::UseWorkerThreads = false;
+    std::vector<std::thread::id> copiedOn;
+    loader->OnChunk = [&](const std::string&, uint64_t, uint64_t) { copiedOn.push_back(std::this_thread::get_id()); };
+    auto pack = Get("forest");
+    FolderAssetBundleLoader::UseWorkerThreads = true;
+    ASSERT_NE(pack, nullptr);
+    EXPECT_TRUE(AssetBundlesManager::IsDownloaded("forest"));
+    ASSERT_FALSE(copiedOn.empty());
+    for (auto id : copiedOn) EXPECT_EQ(id, std::this_thread::get_id());
+    EXPECT_EQ(ended, std::vector<std::string>{"forest NoError Completed"});
+}
+
 TEST_F(ContentPacks, DownloadCopiesInChunksWithProgressAndEvents) {
     auto made = std::make_unique<FolderAssetBundleLoader>(DeliveryFolder(), world.dataDir() / "Packs", 16);
     auto* chunked = made.get();

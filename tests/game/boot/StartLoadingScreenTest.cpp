@@ -157,6 +157,17 @@ TEST_F(BootTest, RetryLoadsTheFirstLevelOnceItsPackIsThere) {
     EXPECT_NE(SceneLevel(), nullptr);
 }
 
+// Without the main scene nothing can be played: the launch says so instead of loading for ever.
+TEST_F(BootTest, AMainSceneThatCannotLoadIsSaidPlainly) {
+    MakeScreen(true)->SceneToLoad = "NoSuchScene";
+    ASSERT_TRUE(StepUntil([] { return BootStatus::Current().stage == "mainSceneFailed"; }));
+    world.Step(2);
+    EXPECT_FALSE(notice->IsClosedOrClosing());
+    EXPECT_FALSE(retry->Object().ActiveSelf()) << "nothing to try again";
+    EXPECT_TRUE(world.log().Contains(Platform::LogLevel::Error, "The main scene \"NoSuchScene\" could not be loaded"));
+    EXPECT_FALSE(BootStatus::Current().finished);
+}
+
 // The start-up list never holds the launch for ever: a pack that does not arrive in time is
 // recorded and the start goes on; when it arrives later the record says so.
 TEST_F(BootTest, AStartUpPackThatDoesNotArriveInTimeIsRecordedAndTheStartGoesOn) {
