@@ -16,23 +16,23 @@ QM_REGISTER_COMPONENT(AssetBundlesManager);
 using Platform::Log;
 
 namespace {
-std::string& DefaultDeliveryFolder() {
+std::string& PackDeliveryFolderDefault() {
     static std::string folder = std::string(QM_SOURCE_DIR) + "/content/packs";
     return folder;
 }
 
-std::unique_ptr<IAssetBundleLoader> DefaultLoader() {
-    std::string delivery = Platform::Settings::Get("ContentPacks.DeliveryFolder", DefaultDeliveryFolder());
+std::unique_ptr<IAssetBundleLoader> DefaultPackLoader() {
+    std::string delivery = Platform::Settings::Get("ContentPacks.DeliveryFolder", PackDeliveryFolderDefault());
     return std::make_unique<FolderAssetBundleLoader>(delivery, Platform::DataDirectory::Current().Root() / "Packs");
 }
 }  // namespace
 
 void AssetBundlesManager::SetDefaultDeliveryFolder(const std::string& folder) {
-    DefaultDeliveryFolder() = folder.empty() ? std::string(QM_SOURCE_DIR) + "/content/packs" : folder;
+    PackDeliveryFolderDefault() = folder.empty() ? std::string(QM_SOURCE_DIR) + "/content/packs" : folder;
 }
 
 IAssetBundleLoader& AssetBundlesManager::Loader() {
-    if (!assetBundleLoader) assetBundleLoader = DefaultLoader();
+    if (!assetBundleLoader) assetBundleLoader = DefaultPackLoader();
     return *assetBundleLoader;
 }
 

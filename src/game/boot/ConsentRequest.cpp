@@ -117,29 +117,29 @@ void ScriptedConsentService::Poll() {
 // ---- the service in use
 
 namespace {
-std::shared_ptr<IConsentService>& Slot() {
+std::shared_ptr<IConsentService>& ConsentServiceSlot() {
     static std::shared_ptr<IConsentService> service;
     return service;
 }
 }  // namespace
 
 IConsentService& ConsentServices::Current() {
-    if (!Slot()) {
+    if (!ConsentServiceSlot()) {
         auto desktop = std::make_shared<WindowConsentService>();
         std::string fake = Platform::Settings::Get("Consent.Fake", "");
         ScriptedConsentService::Script script;
         std::string error;
         if (!fake.empty() && ScriptedConsentService::Parse(fake, script, error))
-            Slot() = std::make_shared<ScriptedConsentService>(desktop, script);
+            ConsentServiceSlot() = std::make_shared<ScriptedConsentService>(desktop, script);
         else {
             if (!fake.empty()) Log::Error("Setting Consent.Fake: " + error);
-            Slot() = desktop;
+            ConsentServiceSlot() = desktop;
         }
     }
-    return *Slot();
+    return *ConsentServiceSlot();
 }
 
-void ConsentServices::Set(std::shared_ptr<IConsentService> service) { Slot() = std::move(service); }
+void ConsentServices::Set(std::shared_ptr<IConsentService> service) { ConsentServiceSlot() = std::move(service); }
 
 // ---- the form window
 

@@ -28,7 +28,7 @@ QM_REGISTER_METHOD(LoadCanvas, OnUnloaded);
 using Platform::Log;
 
 namespace {
-bool OpenOrOpening(VeskPack::UI::Window* window) {
+bool LoadWindowOpenOrOpening(VeskPack::UI::Window* window) {
     using S = VeskPack::UI::Window::WindowStatesRead;
     return window && (window->CurrentWindowState == S::Opened || window->CurrentWindowState == S::Opening);
 }
@@ -54,7 +54,7 @@ void LoadWindow::UpdateBar(float value, const std::string& text, bool ignoreAnim
     if (Quillmere::ProgressBar* bar = ProgressBar.Get()) bar->UpdateBar(value, text, ignoreAnim);
 }
 
-bool LoadWindow::IsOpenOrOpening() { return OpenOrOpening(Window()); }
+bool LoadWindow::IsOpenOrOpening() { return LoadWindowOpenOrOpening(Window()); }
 
 Platform::Routine LoadWindow::AutoClose(float seconds) {
     co_await Platform::WaitSeconds(seconds);

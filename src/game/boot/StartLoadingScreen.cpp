@@ -43,21 +43,21 @@ BootStatus& BootStatus::Current() {
 namespace {
 // The save's start-up has finished: the cloud save manager's sync decision, or for a plain save
 // manager its local load. Without a save manager there is nothing to wait for.
-bool SaveStartUpDone() {
+bool BootSaveStartUpDone() {
     if (CloudSaveManager* cloud = CloudSaveManager::Existing()) return cloud->isDone;
     if (SaveManager* saves = SaveManager::Existing()) return !saves->IsLoading && saves->successfullyLoaded != -1;
     return true;
 }
 
-bool SavesNeedChoice() {
+bool BootSavesNeedChoice() {
     CloudSaveManager* cloud = CloudSaveManager::Existing();
     return cloud && cloud->SyncState == CloudSaveManager::SyncStates::NeedsSyncByUser;
 }
 
 // The text tables are read with the content, before the first scene is built.
-bool TextTablesReady() { return true; }
+bool BootTextTablesReady() { return true; }
 
-std::string Localized(const char* key, const char* fallback) {
+std::string BootLocalized(const char* key, const char* fallback) {
     bool found = false;
     std::string text = Platform::Localization::Current().Get(key, &found);
     return found && !text.empty() ? text : std::string(fallback);
@@ -154,7 +154,7 @@ Platform::Routine StartLoadingScreen::LoadingSequence() {
     SetStage("loadingMain");
     mainLoad = Platform::Assets::Get().LoadScene(SceneToLoad, false);
     // 3.
-    while (!((mainLoad->progress >= 0.8999f || mainLoad->isDone) && SaveStartUpDone())) {
+    while (!((mainLoad->progress >= 0.8999f || mainLoad->isDone) && BootSaveStartUpDone())) {
         SetStage(mainLoad->progress >= 0.8999f ? "waitingForSave" : "loadingMain");
         StepBarTowardProgress();
         co_await WaitFrames(1);
@@ -172,7 +172,7 @@ Platform::Routine StartLoadingScreen::LoadingSequence() {
         SetStage("mainSceneFailed");
         Log::Error("The main scene \"" + SceneToLoad + "\" could not be loaded: " + mainLoad->error);
         if (Platform::Text* text = NoticeText.Get())
-            text->SetText(Localized("Boot.MainSceneFailed", "The game could not start. Please reinstall it."));
+            text->SetText(BootLocalized("Boot.MainSceneFailed", "The game could not start. Please reinstall it."));
         if (Platform::Button* retry = NoticeRetryButton.Get()) retry->Object().SetActive(false);
         if (Platform::Button* menu = NoticeMenuButton.Get()) menu->Object().SetActive(false);
         if (VeskPack::UI::Window* notice = FirstLevelNotice.Get()) notice->Open();
@@ -181,7 +181,7 @@ Platform::Routine StartLoadingScreen::LoadingSequence() {
     if (!simulateLoad) SetBar(1);
     // 5.
     SetStage("waitingForTexts");
-    std::function<bool()> texts = TextTablesReady;
+    std::function<bool()> texts = BootTextTablesReady;
     co_await WaitUntil(texts);
     // 6. The start-up packs: loaded, failed or given up on after their time-out (the manager says which).
     SetStage("waitingForPacks");
@@ -190,7 +190,7 @@ Platform::Routine StartLoadingScreen::LoadingSequence() {
     co_await WaitUntil(packs);
     // 7.
     bool guideDone = SaveManager::LikePlayerPrefs().GetInt(GuideCompletedKey, 0) != 0;
-    if (guideDone || SavesNeedChoice()) {
+    if (guideDone || BootSavesNeedChoice()) {
         SetStage("revealingMenu");
         co_await WaitSeconds(WaitAfterLoad);
         co_await BarFilled();
@@ -230,7 +230,7 @@ Platform::Routine StartLoadingScreen::FirstLevel() {
         SetStage("firstLevelFailed");
         Log::Error("The first level <" + first->AssetName() + "> could not be loaded; asking the player to try again or go to the menu");
         if (Platform::Text* text = NoticeText.Get())
-            text->SetText(Localized(NoticeTextKey, "The first planet could not be loaded."));
+            text->SetText(BootLocalized(NoticeTextKey, "The first planet could not be loaded."));
         noticeAnswer = NoticeAnswer::None;
         VeskPack::UI::Window* notice = FirstLevelNotice.Get();
         if (!notice) {

@@ -9,20 +9,20 @@ extern char** environ;
 
 namespace Platform {
 namespace {
-UrlOpener::Handler& CurrentHandler() {
+UrlOpener::Handler& UrlOpenerHandler() {
     static UrlOpener::Handler handler;
     return handler;
 }
-std::vector<std::string>& OpenedList() {
+std::vector<std::string>& UrlOpenerOpened() {
     static std::vector<std::string> opened;
     return opened;
 }
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool UrlStartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 }  // namespace
 
 bool UrlOpener::IsOpenable(const std::string& url) {
     if (url.size() > 2048) return false;
-    if (!StartsWith(url, "https://") && !StartsWith(url, "http://") && !StartsWith(url, "file://")) return false;
+    if (!UrlStartsWith(url, "https://") && !UrlStartsWith(url, "http://") && !UrlStartsWith(url, "file://")) return false;
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return false;
     return true;
@@ -33,9 +33,9 @@ bool UrlOpener::Open(const std::string& url) {
         Log::Error("Not opening \"" + url + "\": only http, https and file addresses without spaces are opened");
         return false;
     }
-    OpenedList().push_back(url);
-    if (CurrentHandler()) {
-        CurrentHandler()(url);
+    UrlOpenerOpened().push_back(url);
+    if (UrlOpenerHandler()) {
+        UrlOpenerHandler()(url);
         return true;
     }
     // The desktop's opener gets the address as its only argument; it is not waited for.
@@ -53,8 +53,8 @@ bool UrlOpener::Open(const std::string& url) {
     return true;
 }
 
-void UrlOpener::SetHandler(Handler handler) { CurrentHandler() = std::move(handler); }
-const std::vector<std::string>& UrlOpener::Opened() { return OpenedList(); }
-void UrlOpener::ClearOpened() { OpenedList().clear(); }
+void UrlOpener::SetHandler(Handler handler) { UrlOpenerHandler() = std::move(handler); }
+const std::vector<std::string>& UrlOpener::Opened() { return UrlOpenerOpened(); }
+void UrlOpener::ClearOpened() { UrlOpenerOpened().clear(); }
 
 }  // namespace Platform
