@@ -286,6 +286,10 @@ Value ScriptDriver::Pinch(const Json& c) {
 Value ScriptDriver::Wheel(const Json& c) {
     Vec2 p = Point(c, "screen");
     float amount = static_cast<float>(Ranged(c, "amount", -MaxCoordinate, MaxCoordinate));
+    // The mouse rests over the point for a frame before the wheel turns, as a real one does, so
+    // what is under it knows the pointer entered.
+    host.input->PointerMove(p);
+    Advance(1);
     host.input->Wheel(p, amount);
     Advance(1);
     return Done();
