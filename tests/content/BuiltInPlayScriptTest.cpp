@@ -189,6 +189,7 @@ TEST_F(BuiltInPlay, ANewPlayerWinsTheFirstEpisodeContinuesGoesHomeAndTheNextRunR
     ASSERT_GE(d["menu"]["levels"].size(), 4u);
     EXPECT_EQ(d["menu"]["levels"][0]["name"], "Volcanus");
     EXPECT_EQ(d["menu"]["levels"][0]["episode"], 2);
+    EXPECT_NE(d["menu"]["credits"].get<std::string>().find("Twemoji"), std::string::npos) << d["menu"].dump();
     // The player leaves: the game loses focus (as when a phone's player switches away, or a
     // person closes the window), which writes the save, and ends.
     EXPECT_EQ(Send({{"do", "focus"}, {"value", false}})["ok"], true);

@@ -8,6 +8,8 @@
 #include "platform/assets/TypeRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/services/DevConsole.h"
+#include "platform/text/Localization.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/EventSystem.h"
 
 namespace Quillmere {
@@ -62,10 +64,20 @@ void MenuCanvas::Build() {
     Platform::SceneObject* list = Rect(w, "Levels", Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -170}, {-80, -460}});
     auto* levels = w.AddComponent<LevelsCanvas>();
     levels->LevelsContainer = list;
+    // The credits line of the art and sounds the game ships (its text is set when the menu opens,
+    // once the text sheets are loaded).
+    Label(w, "Credits", Place{{0, 0}, {1, 0}, {0.5f, 0}, {0, 70}, {-80, 110}}, "", 24, Hex("#8f9bb8"));
 }
 
 void MenuCanvas::Open(int tabIndex) {
     currentTab = tabIndex;
+    if (VeskPack::UI::Window* window = MenuWindow.Get()) {
+        Platform::SceneObject* credits = window->Object().Find("Credits");
+        Platform::Text* line = credits ? credits->GetComponent<Platform::Text>() : nullptr;
+        std::string art, content;
+        const auto& texts = Platform::Localization::Current();
+        if (line && texts.TryGet("Credits.Art", art)) line->SetText(texts.TryGet("Credits.Content", content) ? art + "\n" + content : art);
+    }
     if (VeskPack::UI::Window* window = MenuWindow.Get()) window->Open();
     else Platform::Log::Warning("The menu canvas has no menu window");
 }
@@ -118,6 +130,9 @@ Value MenuCanvas::DumpState() const {
         }
     }
     out["levels"] = std::move(list);
+    Platform::SceneObject* credits = window ? window->Object().Find("Credits") : nullptr;
+    Platform::Text* line = credits ? credits->GetComponent<Platform::Text>() : nullptr;
+    out["credits"] = line ? Value(line->text) : Value(nullptr);
     return out;
 }
 
