@@ -168,6 +168,8 @@ TEST_F(BuiltInPlay, ANewPlayerWinsTheFirstEpisodeContinuesGoesHomeAndTheNextRunR
     EXPECT_EQ(d["win"]["episode"], 1);
     EXPECT_EQ(d["win"]["found"], all);
     EXPECT_LE(taps, all + all / 2) << "taps that found nothing";
+    Seconds(1);  // the bar towards the next planet moves by this win's share
+    Screenshot("win.png");
 
     // Continue: the planet's second episode, without the menu on the way.
     ASSERT_FALSE(d["win"]["buttons"]["continue"]["screen"].is_null()) << d["win"].dump();

@@ -160,7 +160,7 @@ CarrierWinWindow* CarrierWinWindow::Build(Platform::SceneObject& parent, const s
     Platform::SceneObject& root = *card.Parent();
     AddWindow(root);
     auto* w = root.AddComponent<CarrierWinWindow>();
-    Label(card, "Title", TopStrip(-50, 120), Localized("Win.Title", "Well done!"), 88, Hex("#ffe08a"));
+    Label(card, "Title", TopStrip(-50, 120), Localized("Win.Title", "Well done!"), 72, Hex("#ffe08a"));
     w->LevelNameText = Label(card, "Level", TopStrip(-180, 80), "", 60, Platform::Color::White());
     w->EpisodeText = Label(card, "Episode", TopStrip(-260, 70), "", 48, Hex("#b8c7e6"));
     w->FoundText = Label(card, "Found", TopStrip(-340, 70), "", 48, Hex("#b8c7e6"));
@@ -227,7 +227,7 @@ ChallengeWinWindow* ChallengeWinWindow::Build(Platform::SceneObject& parent, con
     Platform::SceneObject& root = *card.Parent();
     AddWindow(root);
     auto* w = root.AddComponent<ChallengeWinWindow>();
-    Label(card, "Title", TopStrip(-50, 120), Localized("Win.ChallengeTitle", "Challenge complete!"), 80, Hex("#ffe08a"));
+    Label(card, "Title", TopStrip(-50, 120), Localized("Win.ChallengeTitle", "Challenge complete!"), 60, Hex("#ffe08a"));
     w->LevelNameText = Label(card, "Level", TopStrip(-190, 80), "", 60, Platform::Color::White());
     w->ContinueButton = MakeButton(card, "Continue", Place{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {420, 140}},
                                    Localized("Win.Continue", "Continue"), Hex("#7ccf6a"));
