@@ -49,7 +49,8 @@ class Session:
     def __init__(self, args, data_dir, log_path, env=None):
         self.args = args
         self.game = Game(args.exe, data_dir, log_path, content=args.content, dt=args.dt, seed=args.seed, env=env)
-        self.player = Player(self.game, max_passes=args.max_passes)
+        self.player = Player(self.game, max_passes=args.max_passes,
+                             trace=print if getattr(args, "trace", False) else None)
         self.game.frames(2)
         self.player.wait_for_boot()
 
@@ -129,6 +130,7 @@ def main(argv=None):
     ap.add_argument("--dt", type=float, default=0.1, help="game seconds per frame (accelerated fixed step)")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--first-only", action="store_true", help="only each level's first episode")
+    ap.add_argument("--trace", action="store_true", help="print every tap and camera move")
     ap.add_argument("--max-passes", type=int, default=12, help="sweeps of a level before an episode counts as lost")
     args = ap.parse_args(argv)
 
@@ -162,6 +164,7 @@ def main(argv=None):
     except GameError as e:
         fault = {"error": "the game failed: %s" % e, "left": [], "screenshot": None}
     finally:
+        counts = dict(session.game.counts)
         code = session.close()
     if fault is None and code != 0:
         fault = {"error": "the game exited with %s" % code, "left": [], "screenshot": None}
@@ -174,7 +177,7 @@ def main(argv=None):
     summary = report.summary(rows)
     print(report.footer_text(summary))
     with open(os.path.join(args.out, "bot.json"), "w") as f:
-        json.dump({"episodes": rows, "summary": summary, "fault": fault, "dt": args.dt}, f, indent=1)
+        json.dump({"episodes": rows, "summary": summary, "fault": fault, "dt": args.dt, "commands": counts}, f, indent=1)
     picture = report.episode_picture(rows, os.path.join(args.out, "bot.png"))
     print("bot: wrote %s%s" % (os.path.join(args.out, "bot.json"), (" and " + picture) if picture else ""))
     if fault:

@@ -25,6 +25,7 @@ class Game:
         self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log,
                                      env=full_env, bufsize=0)
         self.commands = 0
+        self.counts = {}
 
     @property
     def pid(self):
@@ -42,6 +43,7 @@ class Game:
         if not answer:
             raise GameError("the game ended without answering %s (exit %s)" % (line.strip(), self.proc.poll()))
         self.commands += 1
+        self.counts[command.get("do")] = self.counts.get(command.get("do"), 0) + 1
         value = json.loads(answer)
         if check and not value.get("ok", False):
             raise GameError("%s answered %s" % (line.strip(), answer.decode(errors="replace").strip()))

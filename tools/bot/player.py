@@ -48,13 +48,21 @@ class Player:
         self.max_episode_seconds = max_episode_seconds
         # World units the camera moves per dragged pixel and per unit of camera size; learnt
         # from every drag that was not stopped by the level's edge.
-        self.drag_gain = 0.002
+        self.drag_gain = 0.0013
         self.state = None
 
     # -- seeing ---------------------------------------------------------------------------
 
+    # What the player reads while it plays; the windows' buttons, the menu and the rest are read
+    # only where it needs them (they cost most of a dump).
+    GLANCE = ["inMenu", "gameRunning", "level", "levels", "episode", "objects", "interactives", "win", "camera"]
+
     def look(self):
         self.state = self.game.dump()
+        return self.state
+
+    def glance(self):
+        self.state = self.game.call({"do": "dump", "only": self.GLANCE})
         return self.state
 
     def usable_rect(self, state=None):
@@ -104,7 +112,7 @@ class Player:
 
     def settle(self):
         self.game.frames(self.SETTLE_FRAMES)
-        return self.look()
+        return self.glance()
 
     def zoom_out(self, stats):
         """Pinches until the camera is as far out as the level allows."""
@@ -147,7 +155,9 @@ class Player:
         for want, got, finger in ((dx / k, moved[0], -fx), (dy / k, moved[1], fy)):
             if abs(finger) > 40 and abs(want) > 1e-6 and 0.5 < got / want < 2.0:
                 self.drag_gain = abs(got) / (abs(finger) * size)
-        return moved
+        self.trace("pan by (%.2f, %.2f): moved (%.2f, %.2f) from %s, gain %.5f" % (
+            dx / k, dy / k, moved[0], moved[1], before, self.drag_gain))
+        return moved, (dx / k, dy / k)
 
     def view_size(self):
         """Width and height in world units of the usable view."""
@@ -187,7 +197,7 @@ class Player:
                 # Objects the clusters bring in show a frame or two after a find.
                 if progress:
                     self.game.frames(self.AFTER_TAPS_FRAMES)
-                    self.look()
+                    self.glance()
                     if self.visible_targets(skip=skip) or self.visible_props(skip=skip):
                         continue
                 return progress
@@ -204,7 +214,7 @@ class Player:
                     "prop" if target in props else "object", x, y, target["path"], answer.get("target")))
             stats["taps"] += tapped
             self.game.frames(self.AFTER_TAPS_FRAMES)
-            self.look()
+            self.glance()
             after_objects, after_props = self.snapshot()
             collected = sum(1 for p, st in before_objects.items() if st == "Available" and after_objects.get(p) != "Available")
             revealed = sum(1 for p, st in before_objects.items() if st == "NotAvailable" and after_objects.get(p) not in (None, "NotAvailable"))
@@ -245,7 +255,7 @@ class Player:
         """Runs frames until an episode (of this level, when given) is being played, not yet won,
         and has stayed so with a still camera for `calm` game seconds: a level that has just been
         handed its episode still resets its camera a frame or two later."""
-        t0 = self.look()["time"]
+        t0 = self.glance()["time"]
         since, camera = None, None
         while True:
             state = self.state
@@ -259,11 +269,17 @@ class Player:
             if state["time"] - t0 > seconds:
                 raise EpisodeFault("no episode%s began within %g game seconds" %
                                    (" of " + level if level else "", seconds))
-            self.game.frames(2)
-            self.look()
+            self.game.frames(3)
+            self.glance()
+
+    @staticmethod
+    def _stopped(moved, expected, axis):
+        """The level's edge stopped this move on this axis (it went clearly less far than asked)."""
+        return abs(moved[axis]) < 0.5 * abs(expected[axis])
 
     def sweep(self, stats, failures):
-        """One pass over the whole level in rows of views, tapping what each view shows."""
+        """One pass over the whole level in rows of views, tapping what each view shows. A move
+        that the level's edge cut short ends its row (or, upwards and downwards, the pass)."""
         found = self.harvest(stats, failures)
         if self.won():
             return found
@@ -271,8 +287,8 @@ class Player:
         step_x, step_y = w * 0.85, h * 0.85
         # Start at the top left corner.
         for _ in range(8):
-            moved = self.pan_by(-4 * w, 4 * h, stats)
-            if abs(moved[0]) < 0.01 * w and abs(moved[1]) < 0.01 * h:
+            moved, expected = self.pan_by(-4 * w, 4 * h, stats)
+            if self._stopped(moved, expected, 0) and self._stopped(moved, expected, 1):
                 break
         found += self.harvest(stats, failures)
         direction = 1
@@ -280,13 +296,15 @@ class Player:
             for _col in range(50):
                 if self.won():
                     return found
-                moved = self.pan_by(direction * step_x, 0, stats)
+                moved, expected = self.pan_by(direction * step_x, 0, stats)
                 if abs(moved[0]) < 0.05 * step_x:
                     break
                 found += self.harvest(stats, failures)
+                if self._stopped(moved, expected, 0):
+                    break
             if self.won():
                 return found
-            moved = self.pan_by(0, -step_y, stats)
+            moved, expected = self.pan_by(0, -step_y, stats)
             if abs(moved[1]) < 0.05 * step_y:
                 break
             found += self.harvest(stats, failures)
@@ -433,9 +451,9 @@ class Player:
                 for _ in range(50):
                     if not (self.state.get("win") or {}).get("open"):
                         break
-                    self.game.frames(2)
-                    self.look()
+                    self.game.frames(3)
+                    self.glance()
                 return True
-            self.game.frames(2)
-            self.look()
+            self.game.frames(3)
+            self.glance()
         return False

@@ -58,7 +58,8 @@ def episode_picture(rows, path):
     bottom.bar(x, [r.get("taps") or 0 for r in rows], color="#2b7bd9", label="taps")
     bottom.bar(x, [r.get("misses") or 0 for r in rows], color="#c0392b", label="misses")
     bottom.set_ylabel("taps")
-    bottom.legend(loc="upper right")
+    bottom.set_ylim(0, max([r.get("taps") or 0 for r in rows] + [1]) * 1.3)  # room for the legend
+    bottom.legend(loc="upper right", ncol=2)
     if len(rows) <= 60:
         bottom.set_xticks(list(x))
         bottom.set_xticklabels(labels, rotation=60, ha="right", fontsize=7)
@@ -88,6 +89,8 @@ def memory_picture(restarts, path):
     ax.set_ylabel("resident memory, MiB")
     ax.set_title("Soak run: resident memory at each restart")
     ax.set_ylim(bottom=0)
+    from matplotlib.ticker import MaxNLocator
+    ax.xaxis.set_major_locator(MaxNLocator(integer=True))
     ax.grid(alpha=0.3)
     fig.tight_layout()
     fig.savefig(path, dpi=100)

@@ -91,28 +91,29 @@ Value Store() {
 
 }  // namespace
 
-Value DriverDump::Build(Platform::Engine& engine) {
+Value DriverDump::Build(Platform::Engine& engine, const std::set<std::string>* only) {
     Value state = Value::object();
+    auto want = [only](const char* name) { return !only || only->count(name) > 0; };
     state["frame"] = engine.Time().frameCount;
     state["time"] = engine.Time().time;
-    state["inMenu"] = Section("inMenu", GameDump::InMenu);
-    state["gameRunning"] = Section("gameRunning", GameDump::GameRunning);
-    state["level"] = Section("level", GameDump::Level);
-    state["levels"] = StateDump::Produce("levels", Value::array());
-    state["episode"] = Section("episode", GameDump::Episode);
-    state["objects"] = WithScreenPoints(Section("objects", GameDump::Objects));
-    state["interactives"] = WithScreenPoints(Section("interactives", GameDump::Interactives));
-    state["windows"] = WithButtons(StateDump::Produce("windows", Value::array()));
-    state["menu"] = StateDump::Produce("menu", nullptr);  // the main menu's planets and their play buttons
-    state["win"] = StateDump::Produce("win", nullptr);    // the win window and its buttons
-    state["camera"] = Section("camera", CameraState);
-    state["items"] = StateDump::Produce("items", nullptr);
-    state["store"] = Store();
-    state["syncState"] = StateDump::Produce("syncState", nullptr);
-    state["save"] = StateDump::Produce("save", nullptr);  // the save's outcome flags
-    state["audio"] = StateDump::Produce("audio", nullptr);
-    state["boot"] = StateDump::Produce("boot", nullptr);    // the launch: stage, bar, outcome, playable
-    state["packs"] = StateDump::Produce("packs", nullptr);  // start-up packs and what is loaded
+    if (want("inMenu")) state["inMenu"] = Section("inMenu", GameDump::InMenu);
+    if (want("gameRunning")) state["gameRunning"] = Section("gameRunning", GameDump::GameRunning);
+    if (want("level")) state["level"] = Section("level", GameDump::Level);
+    if (want("levels")) state["levels"] = StateDump::Produce("levels", Value::array());
+    if (want("episode")) state["episode"] = Section("episode", GameDump::Episode);
+    if (want("objects")) state["objects"] = WithScreenPoints(Section("objects", GameDump::Objects));
+    if (want("interactives")) state["interactives"] = WithScreenPoints(Section("interactives", GameDump::Interactives));
+    if (want("windows")) state["windows"] = WithButtons(StateDump::Produce("windows", Value::array()));
+    if (want("menu")) state["menu"] = StateDump::Produce("menu", nullptr);  // the main menu's planets and their play buttons
+    if (want("win")) state["win"] = StateDump::Produce("win", nullptr);    // the win window and its buttons
+    if (want("camera")) state["camera"] = Section("camera", CameraState);
+    if (want("items")) state["items"] = StateDump::Produce("items", nullptr);
+    if (want("store")) state["store"] = Store();
+    if (want("syncState")) state["syncState"] = StateDump::Produce("syncState", nullptr);
+    if (want("save")) state["save"] = StateDump::Produce("save", nullptr);  // the save's outcome flags
+    if (want("audio")) state["audio"] = StateDump::Produce("audio", nullptr);
+    if (want("boot")) state["boot"] = StateDump::Produce("boot", nullptr);    // the launch: stage, bar, outcome, playable
+    if (want("packs")) state["packs"] = StateDump::Produce("packs", nullptr);  // start-up packs and what is loaded
     return state;
 }
 

@@ -7,6 +7,7 @@
 // A section nobody provides yet is null (lists: empty).
 // The driver adds what only it knows: each hidden object's "screen" point (null when off
 // screen) and each window's "buttons" (paths of its buttons that can be pressed now).
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@ class DriverDump {
 public:
     using Value = nlohmann::ordered_json;
 
-    static Value Build(Platform::Engine& engine);
+    // With `only`, just the sections it names (frame and time always come): a bot that reads
+    // a few sections many times a second does not pay for the rest.
+    static Value Build(Platform::Engine& engine, const std::set<std::string>* only = nullptr);
 
     // Paths of the buttons under an object (itself included) that a press would reach now.
     static std::vector<std::string> PressableButtons(const Platform::SceneObject& root);

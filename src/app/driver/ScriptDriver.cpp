@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <istream>
+#include <set>
 #include <ostream>
 #include <string>
 
@@ -149,7 +150,16 @@ Value ScriptDriver::Run(const Json& c) {
     if (what == "screenshot") return Screenshot(c);
     if (what == "dump") {
         Value answer{{"ok", true}};
-        Value state = DriverDump::Build(*host.engine);
+        std::set<std::string> only;
+        if (c.contains("only")) {
+            const Json& names = c["only"];
+            if (!names.is_array()) WrongType("only", "a list of section names");
+            for (const Json& n : names) {
+                if (!n.is_string()) WrongType("only", "a list of section names");
+                only.insert(n.get<std::string>());
+            }
+        }
+        Value state = DriverDump::Build(*host.engine, c.contains("only") ? &only : nullptr);
         for (auto& [key, value] : state.items()) answer[key] = std::move(value);
         // Timings differ from run to run, so a transcript stays the same unless they are asked for.
         if (c.contains("timings") && Flag(c, "timings")) answer["startup"] = Platform::StateDump::Produce("startup", nullptr);

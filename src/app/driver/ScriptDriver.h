@@ -8,7 +8,8 @@
 //   tap screen [x,y] | world [x,y] | object PATH
 //   drag from [x,y] to [x,y] s | pinch center [x,y] from D0 to D1 s | wheel screen [x,y] amount A
 //   press object PATH                    click a UI button through the UI event system
-//   focus value true|false | console line TEXT | screenshot file NAME.png | dump [timings true] | quit
+//   focus value true|false | console line TEXT | screenshot file NAME.png | quit
+//   dump [timings true] [only [SECTION, ...]]   the state; "only" keeps just those sections
 // Screenshots go to the "screenshots" folder of the data directory. Lines are at most
 // MaxLineBytes long; raw NUL bytes and JSON nested past MaxJsonDepth are malformed.
 // With "timings", the dump adds "startup": {"firstFrameMs": ...}, measured in-process.

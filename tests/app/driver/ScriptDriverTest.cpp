@@ -181,6 +181,20 @@ TEST(ScriptDriverTest, DumpReportsTheRealObjects) {
     EXPECT_EQ(scene.Do(R"({"do":"dump"})")["windows"][0]["buttons"], json::array());
 }
 
+TEST(ScriptDriverTest, DumpKeepsOnlyTheSectionsAskedFor) {
+    DriverScene scene;
+    scene.Do(R"({"do":"frames","n":2})");
+    json dump = scene.Do(R"({"do":"dump","only":["camera","objects","nosuch"]})");
+    EXPECT_EQ(dump["ok"], true);
+    std::vector<std::string> keys;
+    for (auto& [key, value] : dump.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"camera", "frame", "objects", "ok", "time"}));  // a name nobody has gives nothing
+    EXPECT_EQ(dump["camera"], scene.Do(R"({"do":"dump"})")["camera"]);
+    EXPECT_EQ(scene.Do(R"({"do":"dump","only":[]})").size(), 3u);  // ok, frame and time
+    for (const char* bad : {R"({"do":"dump","only":"camera"})", R"({"do":"dump","only":[1]})"})
+        EXPECT_EQ(scene.Do(bad)["error"], "field \"only\" must be a list of section names") << bad;
+}
+
 TEST(ScriptDriverTest, DumpReadsTheLevelManagerAndTheKeyValueStore) {
     DriverScene scene;
     EXPECT_TRUE(scene.Do(R"({"do":"dump"})")["store"].is_null());  // the dump never creates a save manager
