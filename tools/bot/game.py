@@ -76,12 +76,12 @@ class Game:
     def screenshot(self, name):
         return self.call({"do": "screenshot", "file": name}).get("file")
 
-    def resident_kib(self):
-        """Resident memory of the process in KiB (VmRSS), or None once it is gone."""
+    def resident_kib(self, field="VmRSS"):
+        """Resident memory of the process in KiB (VmRSS; VmHWM is its peak), or None once it is gone."""
         try:
             with open("/proc/%d/status" % self.proc.pid) as f:
                 for row in f:
-                    if row.startswith("VmRSS:"):
+                    if row.startswith(field + ":"):
                         return int(row.split()[1])
         except OSError:
             return None

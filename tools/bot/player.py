@@ -35,7 +35,7 @@ class Player:
     # Frames to let a pan's or a zoom's inertia die out (it halves every frame).
     SETTLE_FRAMES = 8
     # Frames after a round of taps, so that flights end and the clusters show what comes next.
-    AFTER_TAPS_FRAMES = 3
+    AFTER_TAPS_FRAMES = 2
     # Pixels kept clear inside the usable part of the screen when tapping or dragging.
     MARGIN = 8
 
@@ -409,6 +409,17 @@ class Player:
         """True while a loading window covers the screen."""
         return any("Load" in w.get("path", "") and w.get("state") in ("Opened", "Opening")
                    for w in (state or self.state).get("windows", []))
+
+    def wait_for_no_level(self, seconds=30):
+        """Runs frames until the menu shows and the last level has been unloaded."""
+        t0 = self.state["time"]
+        while self.state.get("level") is not None or self.loading():
+            if self.state["time"] - t0 > seconds:
+                raise EpisodeFault("the level was not unloaded within %g game seconds" % seconds)
+            self.game.frames(3)
+            self.look()
+        self.game.frames(3)
+        return self.look()
 
     def press_play(self, name, seconds=120):
         """Taps the level's Play button in the menu once nothing covers it, and again if the level

@@ -57,7 +57,7 @@ def main(argv=None):
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "soak"))
     ap.add_argument("--episodes", type=int, default=1000)
     ap.add_argument("--per-run", type=int, default=50, help="episodes between restarts of the executable")
-    ap.add_argument("--dt", type=float, default=0.1)
+    ap.add_argument("--dt", type=float, default=0.2, help="game seconds per frame (the soak favours speed)")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--max-passes", type=int, default=12)
     args = ap.parse_args(argv)
@@ -80,8 +80,8 @@ def main(argv=None):
     restarts, problems, rows = [], [], []
     runs = (args.episodes + args.per_run - 1) // args.per_run
     print("soak: %d episodes, a restart every %d (%d runs) with %s" % (args.episodes, args.per_run, runs, args.exe))
-    print("%7s %8s %11s %10s %8s %5s %6s %7s %8s" % ("restart", "episodes", "start MiB", "rss MiB", "growth", "exit",
-                                                      "leaks", "errors", "wall s"))
+    print("%7s %8s %11s %10s %8s %9s %5s %6s %7s %8s" % ("restart", "episodes", "start MiB", "rss MiB", "growth",
+                                                          "peak MiB", "exit", "leaks", "errors", "wall s"))
     played = 0
     t_all = time.monotonic()
     for run in range(1, runs + 1):
@@ -89,7 +89,7 @@ def main(argv=None):
         if os.path.exists(log_path):
             os.remove(log_path)
         t = time.monotonic()
-        session, fault, rss, rss_start = None, None, None, None
+        session, fault, rss, rss_start, peak = None, None, None, None, None
         count = min(args.per_run, args.episodes - played)
         run_args = argparse.Namespace(**vars(args))
         run_args.seed = args.seed + run - 1
@@ -100,7 +100,12 @@ def main(argv=None):
                 name = next(plan)
                 rows.append(dict(session.play(name, lambda _text: None), run=run))
                 played += 1
+            # Measured in the menu with no level loaded, the same state at every restart.
+            session.player.look()
+            session.player.go_to_menu()
+            session.player.wait_for_no_level()
             rss = session.game.resident_kib()
+            peak = session.game.resident_kib("VmHWM")
         except (EpisodeFault, GameError) as e:
             fault = str(e)
             if isinstance(e, EpisodeFault) and e.left:
@@ -108,15 +113,17 @@ def main(argv=None):
         code = session.close() if session else None
         errors, leaks = scan_log(log_path)
         entry = {"restart": run, "episodes": count, "played": played, "rss_kib": rss, "rss_start_kib": rss_start,
+                 "peak_kib": peak,
                  "exit": code,
                  "leaks": leaks, "errors": errors, "fault": fault, "wall": round(time.monotonic() - t, 1)}
         restarts.append(entry)
         first = next((r["rss_kib"] for r in restarts if r["rss_kib"]), None)
         growth = (rss / first - 1) if rss and first else None
         entry["growth"] = growth
-        print("%7d %8d %11s %10s %8s %5s %6d %7d %8.1f" % (
-            run, played, "%.1f" % (rss_start / 1024) if rss_start else "-", "%.1f" % (rss / 1024) if rss else "-", "%+.1f%%" % (100 * growth) if growth is not None else "-",
-            code, leaks, len(errors), entry["wall"]), flush=True)
+        mib = lambda kib: "%.1f" % (kib / 1024) if kib else "-"  # noqa: E731
+        print("%7d %8d %11s %10s %8s %9s %5s %6d %7d %8.1f" % (
+            run, played, mib(rss_start), mib(rss), "%+.1f%%" % (100 * growth) if growth is not None else "-",
+            mib(peak), code, leaks, len(errors), entry["wall"]), flush=True)
         if fault:
             problems.append("run %d: %s" % (run, fault))
         if code != 0:
