@@ -28,12 +28,12 @@ public:
     QM_TYPE(BenchSaveManager)
 };
 
-struct World {
+struct StallWorld {
     Platform::Engine engine;
     std::filesystem::path folder;
     BenchSaveManager* manager = nullptr;
 
-    explicit World(bool textOnMainThread) {
+    explicit StallWorld(bool textOnMainThread) {
         Platform::Log::ClearSinks();
         engine.SetClock(std::make_unique<Platform::FakeClock>());
         std::random_device seed;
@@ -63,7 +63,7 @@ struct World {
         }
         manager->Save(false);  // the first save makes the file, later ones keep a backup too
     }
-    ~World() {
+    ~StallWorld() {
         Platform::DestroyImmediate(&manager->Object());
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
@@ -71,7 +71,7 @@ struct World {
 };
 
 void Run(benchmark::State& state, bool textOnMainThread) {
-    World w(textOnMainThread);
+    StallWorld w(textOnMainThread);
     double stall = 0, whole = 0, worstStall = 0, pollFrames = 0;
     for (auto _ : state) {
         auto start = Clock::now();

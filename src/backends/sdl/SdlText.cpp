@@ -38,7 +38,7 @@ float VerticalFraction(TextAlign a) {
         default: return 1;
     }
 }
-Uint8 Byte(float v) { return static_cast<Uint8>(Platform::Mathf::Clamp01(v) * 255.0f + 0.5f); }
+Uint8 ColorByte(float v) { return static_cast<Uint8>(Platform::Mathf::Clamp01(v) * 255.0f + 0.5f); }
 }  // namespace
 
 SdlText::SdlText(SDL_Renderer* renderer) : renderer(renderer) {
@@ -114,8 +114,8 @@ bool SdlText::Draw(const Platform::DrawCommand& cmd) {
                       '\x1f' + std::to_string(static_cast<int>(cmd.align)) + (cmd.wrap ? "w" : "n") +
                       std::to_string(cmd.lineSpacing);
     for (auto& r : cmd.runs)
-        key += '\x1e' + r.text + '\x1f' + std::to_string(Byte(r.color.r)) + "," + std::to_string(Byte(r.color.g)) + "," +
-               std::to_string(Byte(r.color.b)) + "," + std::to_string(Byte(r.color.a));
+        key += '\x1e' + r.text + '\x1f' + std::to_string(ColorByte(r.color.r)) + "," + std::to_string(ColorByte(r.color.g)) + "," +
+               std::to_string(ColorByte(r.color.b)) + "," + std::to_string(ColorByte(r.color.a));
     Cached& c = textures[key];
     c.lastUsed = frame;
     if (!c.texture) {
@@ -137,7 +137,7 @@ bool SdlText::Draw(const Platform::DrawCommand& cmd) {
         for (size_t i = 0; i < lines.size(); ++i) {
             float lineX = (blockWidth - lines[i].width) * fx;
             for (auto& p : lines[i].pieces) {
-                SDL_Color col{Byte(p.color.r), Byte(p.color.g), Byte(p.color.b), Byte(p.color.a)};
+                SDL_Color col{ColorByte(p.color.r), ColorByte(p.color.g), ColorByte(p.color.b), ColorByte(p.color.a)};
                 SDL_Surface* s = TTF_RenderUTF8_Blended(font, p.text.c_str(), col);
                 if (!s) continue;
                 SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // pieces never overlap: copy as they are

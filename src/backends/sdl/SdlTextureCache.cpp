@@ -12,7 +12,7 @@ using Platform::Log;
 using Platform::Vec2;
 
 namespace {
-constexpr long long EvictAfterFrames = 600;
+constexpr long long CacheEvictAfterFrames = 600;
 }
 
 SdlTextureCache::~SdlTextureCache() { Clear(); }
@@ -116,7 +116,7 @@ SDL_Texture* SdlTextureCache::Get(const Platform::Sprite& sprite, Vec2 drawn) {
 void SdlTextureCache::EndFrame() {
     for (auto it = entries.begin(); it != entries.end();) {
         Entry& e = it->second;
-        if (frame - e.lastUsed > EvictAfterFrames) {
+        if (frame - e.lastUsed > CacheEvictAfterFrames) {
             if (e.texture) SDL_DestroyTexture(e.texture);
             it = entries.erase(it);
             continue;

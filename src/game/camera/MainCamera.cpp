@@ -234,21 +234,21 @@ void MainCamera::OnDisable() { dump.reset(); }
 
 namespace {
 // The shortest decimal that reads back as the same float, so dumps stay readable and stable.
-double Tidy(float value) {
+double ShortestFloat(float value) {
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
     *result.ptr = '\0';
     return std::strtod(buffer, nullptr);
 }
-Platform::StateDump::Value Point(Vec2 p) { return Platform::StateDump::Value::array({Tidy(p.x), Tidy(p.y)}); }
+Platform::StateDump::Value Point(Vec2 p) { return Platform::StateDump::Value::array({ShortestFloat(p.x), ShortestFloat(p.y)}); }
 }  // namespace
 
 Platform::StateDump::Value MainCamera::DumpState() const {
     CameraBounds usable = RealCameraBounds();
     Platform::StateDump::Value v = Platform::StateDump::Value::object();
     v["position"] = Point(Position().XY());
-    v["size"] = Tidy(Size());
-    v["depth"] = Tidy(Position().z);
+    v["size"] = ShortestFloat(Size());
+    v["depth"] = ShortestFloat(Position().z);
     v["zoomLimits"] = Point({MinZoom, MaxZoom});
     v["usable"] = {{"center", Point(usable.center.XY())}, {"extents", Point(usable.extents.XY())}};
     v["canMove"] = canMove();

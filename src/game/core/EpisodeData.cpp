@@ -10,7 +10,7 @@
 
 namespace Quillmere {
 namespace {
-auto& Store() { return VeskSaveSystem::SaveManager::LikePlayerPrefs(); }
+auto& EpisodeStore() { return VeskSaveSystem::SaveManager::LikePlayerPrefs(); }
 auto& Texts() { return Platform::Localization::Current(); }
 
 int Channel(float value) { return std::clamp(static_cast<int>(value * 255.0f), 0, 255); }
@@ -20,10 +20,10 @@ std::string ChallengeData::Key(const char* suffix) const {
     return (Level ? Level->AssetName() : std::string()) + "_Challenge_" + ItemName + suffix;
 }
 
-bool ChallengeData::WasPlayed() const { return Store().GetInt(Key("_WasPlayed"), 0) == 1; }
-void ChallengeData::SetWasPlayed(bool value) { Store().SetInt(Key("_WasPlayed"), value ? 1 : 0); }
-bool ChallengeData::Completed() const { return Store().GetInt(Key("_Completed"), 0) == 1; }
-void ChallengeData::SetCompleted(bool value) { Store().SetInt(Key("_Completed"), value ? 1 : 0); }
+bool ChallengeData::WasPlayed() const { return EpisodeStore().GetInt(Key("_WasPlayed"), 0) == 1; }
+void ChallengeData::SetWasPlayed(bool value) { EpisodeStore().SetInt(Key("_WasPlayed"), value ? 1 : 0); }
+bool ChallengeData::Completed() const { return EpisodeStore().GetInt(Key("_Completed"), 0) == 1; }
+void ChallengeData::SetCompleted(bool value) { EpisodeStore().SetInt(Key("_Completed"), value ? 1 : 0); }
 
 ChallengeData::States ChallengeData::CurrentState() const {
     if (Completed()) return States::Done;

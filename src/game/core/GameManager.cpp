@@ -18,21 +18,21 @@ QM_REGISTER_COMPONENT(GameManager);
 using Platform::Log;
 
 namespace {
-auto& Store() { return VeskSaveSystem::SaveManager::LikePlayerPrefs(); }
+auto& ProgressStore() { return VeskSaveSystem::SaveManager::LikePlayerPrefs(); }
 }  // namespace
 
-bool GameManager::isFirstLaunch() { return Store().GetInt("IsFirstLaunch", 0) == 0; }
-void GameManager::SetIsFirstLaunch(bool value) { Store().SetInt("IsFirstLaunch", 1 - (value ? 1 : 0)); }
+bool GameManager::isFirstLaunch() { return ProgressStore().GetInt("IsFirstLaunch", 0) == 0; }
+void GameManager::SetIsFirstLaunch(bool value) { ProgressStore().SetInt("IsFirstLaunch", 1 - (value ? 1 : 0)); }
 
 std::string GameManager::firstLaunchDate() {
     if (_firstLaunchDate.empty()) {
-        std::string stored = Store().GetString("FirstLaunchDate", "");
+        std::string stored = ProgressStore().GetString("FirstLaunchDate", "");
         if (stored.empty()) {
             Platform::DateTime now = Platform::Engine::Get().GetClock().Now();
             char text[16];
             std::snprintf(text, sizeof text, "%04d:%02d:%02d", now.Year(), now.Month(), now.Day());
             stored = text;
-            Store().SetString("FirstLaunchDate", stored);
+            ProgressStore().SetString("FirstLaunchDate", stored);
         }
         _firstLaunchDate = stored;
     }

@@ -14,7 +14,7 @@ namespace Quillmere {
 QM_REGISTER_ASSET(LevelSO);
 
 namespace {
-auto& Store() { return VeskSaveSystem::SaveManager::LikePlayerPrefs(); }
+auto& LevelStore() { return VeskSaveSystem::SaveManager::LikePlayerPrefs(); }
 
 // Walks of the level chain stop after this many steps, so a level listed twice (which links
 // the chain into a loop) cannot hang the game.
@@ -22,14 +22,14 @@ constexpr int MaxChainSteps = 100000;
 }  // namespace
 
 int LevelSO::CurrentEpisode() const {
-    int stored = Store().GetInt(CurrentEpisodeKey(), 0);
+    int stored = LevelStore().GetInt(CurrentEpisodeKey(), 0);
     int lowest = StartEpisodeAt > 0 ? StartEpisodeAt : 0;
     return stored < lowest ? lowest : stored;
 }
 
-void LevelSO::SetCurrentEpisode(int value) { Store().SetInt(CurrentEpisodeKey(), value); }
+void LevelSO::SetCurrentEpisode(int value) { LevelStore().SetInt(CurrentEpisodeKey(), value); }
 
-void LevelSO::DeleteProgress() { Store().DeleteKey(CurrentEpisodeKey()); }
+void LevelSO::DeleteProgress() { LevelStore().DeleteKey(CurrentEpisodeKey()); }
 
 std::string LevelSO::LocalizedLevelName() const { return OverrideLevelName.empty() ? AssetName() : OverrideLevelName; }
 

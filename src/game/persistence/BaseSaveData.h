@@ -135,7 +135,7 @@ public:
 #define QM_SAVE_CONCAT(a, b) QM_SAVE_CONCAT_INNER(a, b)
 // Registers a save-entry class by its stable name (at namespace scope in its .cpp file).
 #define QM_REGISTER_SAVE_ENTRY(Type)                                      \
-    [[maybe_unused]] static const bool QM_SAVE_CONCAT(qmRegisteredSaveEntry, __LINE__) = \
+    [[maybe_unused]] static const bool QM_SAVE_CONCAT(qmRegisteredSaveEntry, __COUNTER__) = \
         ::VeskSaveSystem::SaveEntryRegistry::Register<Type>()
 
 // The key-value store entry completes the picture (it derives from Data above).

@@ -98,7 +98,7 @@ LevelsCanvas* MenuCanvas::Levels() const {
 }
 
 namespace {
-double Tidy(float v) { return std::round(static_cast<double>(v) * 10) / 10; }
+double MenuTenth(float v) { return std::round(static_cast<double>(v) * 10) / 10; }
 }  // namespace
 
 Value MenuCanvas::DumpState() const {
@@ -123,7 +123,7 @@ Value MenuCanvas::DumpState() const {
             if (play) {
                 Platform::Vec2 p = Platform::EventSystem::ScreenCenterOf(play->Object());
                 entry["play"] = Value{{"path", play->Object().Path()},
-                                      {"screen", Value::array({Tidy(p.x), Tidy(p.y)})},
+                                      {"screen", Value::array({MenuTenth(p.x), MenuTenth(p.y)})},
                                       {"interactable", play->IsInteractable() && play->Object().IsActiveInHierarchy()}};
             }
             list.push_back(std::move(entry));

@@ -58,11 +58,11 @@ bool WinCanvas::AnyWindowOpen() const {
 }
 
 namespace {
-double Tidy(float v) { return std::round(static_cast<double>(v) * 10) / 10; }
+double WinTenth(float v) { return std::round(static_cast<double>(v) * 10) / 10; }
 Value ButtonState(Platform::Button* button) {
     if (!button || !button->Object().IsActiveInHierarchy() || !button->IsInteractable()) return nullptr;
     Platform::Vec2 p = Platform::EventSystem::ScreenCenterOf(button->Object());
-    return Value{{"path", button->Object().Path()}, {"screen", Value::array({Tidy(p.x), Tidy(p.y)})}};
+    return Value{{"path", button->Object().Path()}, {"screen", Value::array({WinTenth(p.x), WinTenth(p.y)})}};
 }
 }  // namespace
 

@@ -38,20 +38,22 @@ public:
 
 #define QM_CONCAT_INNER(a, b) a##b
 #define QM_CONCAT(a, b) QM_CONCAT_INNER(a, b)
+// Registrations are named by __COUNTER__, not the line, so that two files compiled as one (the
+// jumbo build) never declare the same name.
 #define QM_REGISTER_COMPONENT(T)                                                        \
-    static const bool QM_CONCAT(qmRegisteredComponent, __LINE__) =                      \
+    static const bool QM_CONCAT(qmRegisteredComponent, __COUNTER__) =                      \
         (::Platform::ComponentHooks::Note<T>(),                                         \
          ::Platform::TypeRegistry::RegisterComponent(T::StaticTypeName, [] {             \
              return std::unique_ptr<::Platform::Component>(new T());                     \
          }))
 #define QM_REGISTER_ASSET(T)                                                            \
-    static const bool QM_CONCAT(qmRegisteredAsset, __LINE__) =                          \
+    static const bool QM_CONCAT(qmRegisteredAsset, __COUNTER__) =                          \
         ::Platform::TypeRegistry::RegisterAsset(T::StaticTypeName, [] {                  \
             return std::unique_ptr<::Platform::DataAsset>(new T());                      \
         })
 // Makes T::Method callable by name, also on classes derived from T.
 #define QM_REGISTER_METHOD(T, Method)                                                   \
-    static const bool QM_CONCAT(qmRegisteredMethod, __LINE__) =                         \
+    static const bool QM_CONCAT(qmRegisteredMethod, __COUNTER__) =                         \
         ::Platform::TypeRegistry::RegisterMethod(#Method, [](::Platform::Component* c) { \
             if (auto* t = dynamic_cast<T*>(c)) {                                        \
                 t->Method();                                                            \

@@ -7,7 +7,7 @@
 
 namespace Platform {
 namespace {
-std::unique_ptr<SavedGamesService>& Slot() {
+std::unique_ptr<SavedGamesService>& SavedGamesSlot() {
     static std::unique_ptr<SavedGamesService> current;
     return current;
 }
@@ -56,12 +56,12 @@ const char* RequestStatusName(SavedGameRequestStatus status) {
 }
 
 SavedGamesService& SavedGamesService::Current() {
-    auto& slot = Slot();
+    auto& slot = SavedGamesSlot();
     if (!slot) slot = FromSettings();
     return *slot;
 }
 
-void SavedGamesService::SetCurrent(std::unique_ptr<SavedGamesService> service) { Slot() = std::move(service); }
+void SavedGamesService::SetCurrent(std::unique_ptr<SavedGamesService> service) { SavedGamesSlot() = std::move(service); }
 
 void SavedGamesAnswers::Deliver() {
     if (queue.empty()) return;

@@ -75,7 +75,7 @@ public:
     }
 };
 
-std::atomic<FileSteps*>& CurrentSlot() {
+std::atomic<FileSteps*>& FileStepsSlot() {
     static std::atomic<FileSteps*> current{&FileSteps::System()};
     return current;
 }
@@ -87,9 +87,9 @@ FileSteps& FileSteps::System() {
     return steps;
 }
 
-FileSteps& FileSteps::Current() { return *CurrentSlot().load(); }
+FileSteps& FileSteps::Current() { return *FileStepsSlot().load(); }
 
-FileSteps::Scope::Scope(FileSteps& steps) : previous(CurrentSlot().exchange(&steps)) {}
-FileSteps::Scope::~Scope() { CurrentSlot().store(previous); }
+FileSteps::Scope::Scope(FileSteps& steps) : previous(FileStepsSlot().exchange(&steps)) {}
+FileSteps::Scope::~Scope() { FileStepsSlot().store(previous); }
 
 }  // namespace Platform

@@ -15,7 +15,7 @@
 
 namespace Platform {
 namespace {
-PreferenceStore*& CurrentSlot() {
+PreferenceStore*& PreferenceStoreSlot() {
     static PreferenceStore* current = nullptr;
     return current;
 }
@@ -28,7 +28,7 @@ PreferenceStore::~PreferenceStore() {
 }
 
 PreferenceStore& PreferenceStore::Current() {
-    auto& slot = CurrentSlot();
+    auto& slot = PreferenceStoreSlot();
     if (!slot) {
         auto path = DataDirectory::Current().FilePath(FileName);
         slot = new PreferenceStore(path ? *path : std::filesystem::path(FileName));
@@ -37,7 +37,7 @@ PreferenceStore& PreferenceStore::Current() {
 }
 
 void PreferenceStore::OpenCurrent(const std::filesystem::path& file) {
-    auto& slot = CurrentSlot();
+    auto& slot = PreferenceStoreSlot();
     delete slot;  // saves when dirty
     slot = new PreferenceStore(file);
 }

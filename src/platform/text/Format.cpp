@@ -417,7 +417,7 @@ bool ParseNumber(std::string_view text, int& out) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
-std::string_view Trim(std::string_view s) {
+std::string_view TrimSpaces(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
@@ -430,9 +430,9 @@ bool FormatPlaceholder(std::string_view body, const std::vector<FormatArg>& args
     std::string_view head = body.substr(0, colon);
     size_t comma = head.find(',');
     int index = 0, alignment = 0;
-    if (!ParseNumber(Trim(head.substr(0, comma)), index) || index < 0) return false;
+    if (!ParseNumber(TrimSpaces(head.substr(0, comma)), index) || index < 0) return false;
     if (comma != std::string_view::npos) {
-        std::string_view a = Trim(head.substr(comma + 1));
+        std::string_view a = TrimSpaces(head.substr(comma + 1));
         bool left = !a.empty() && a[0] == '-';
         if (left) a.remove_prefix(1);
         if (!ParseNumber(a, alignment) || alignment > MaxAlignment) return false;
