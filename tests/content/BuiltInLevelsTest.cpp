@@ -21,8 +21,11 @@
 #include "game/episodes/Level.h"
 #include "game/episodes/MultiSpawner.h"
 #include "game/episodes/OnceSpawner.h"
+#include "game/episodes/OpenRoomObject.h"
+#include "game/episodes/RoomInLevel.h"
 #include "game/episodes/SpriteHiddenObject.h"
 #include "game/episodes/TimeSpawner.h"
+#include "game/episodes/UiHiddenObject.h"
 #include "game/fixtures/GameWorld.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/Document.h"
@@ -211,7 +214,7 @@ TEST_P(EachLevel, EveryChallengeHasItsItemsToFind) {
 INSTANTIATE_TEST_SUITE_P(Planets, EachLevel, ::testing::Values("Volcanus", "Verdana", "Aquaria", "Glacia"),
                          [](const auto& info) { return std::string(info.param); });
 
-TEST_F(BuiltInLevels, SpawnersOfEveryKindAppearAcrossTheLevels) {
+TEST_F(BuiltInLevels, SpawnersOfEveryKindAndARoomBehindADoorAppearAcrossTheLevels) {
     std::set<std::string> found;
     for (LevelSO* so : gameManager->Levels) {
         ASSERT_TRUE(Load(so, std::make_shared<CarrierData>()));
@@ -221,10 +224,12 @@ TEST_F(BuiltInLevels, SpawnersOfEveryKindAppearAcrossTheLevels) {
             if (!copy->GetComponentsInChildren<OnceSpawner>(true).empty()) found.insert("once");
             if (!copy->GetComponentsInChildren<MultiSpawner>(true).empty()) found.insert("multi");
             if (!copy->GetComponentsInChildren<TimeSpawner>(true).empty()) found.insert("time");
+            for (auto* door : copy->GetComponentsInChildren<OpenRoomObject>(true))
+                if (door->Room && !door->Room->Object().GetComponentsInChildren<UiHiddenObject>(true).empty()) found.insert("room");
             Platform::DestroyImmediate(copy);
         }
     }
-    EXPECT_EQ(found, (std::set<std::string>{"multi", "once", "time"}));
+    EXPECT_EQ(found, (std::set<std::string>{"multi", "once", "room", "time"}));
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ import csv
 import glob
 import io
 import json
+import math
 import os
+import random
 import shutil
 import sys
 
@@ -122,9 +124,13 @@ def level_documents(desc, catalogue, infos, layout, out_dir):
         children = [{"name": "Dressing", "id": ids(), "children": dressing}, {"name": "Objects", "id": ids(), "children": objects}]
         if spawners:
             children.append({"name": "Spawners", "id": ids(), "children": gen.spawner_objects(spawners, ids, infos, name)})
+        room_objects = 0
+        if spec.get("room"):
+            door, room, room_objects = room_documents(spec["room"], g, items, ids, infos, name, desc["seed"] + i)
+            children += [door, room]
         root = {"name": "Episode%d" % (i + 1), "id": root_id, "components": components, "children": children}
         write_json(os.path.join(out_dir, "episodes", tname + ".json"), {"template": tname, "root": root}, compact=True)
-        summary["episodes"].append({"template": tname, "objects": len(objects), "kinds": len(kinds),
+        summary["episodes"].append({"template": tname, "objects": len(objects) + room_objects, "kinds": len(kinds),
                                     "dressing": len(dressing), "leastVisible": round(min(vis.values()), 2)})
     for c in desc["challenges"]:
         item = c["item"]
@@ -160,6 +166,76 @@ def level_documents(desc, catalogue, infos, layout, out_dir):
     write_json(os.path.join(out_dir, "animations.json"), gen.animations(name))
     summary["scenery"] = len(scenery_objects)
     return summary
+
+
+ROOM_SIZE = (900, 1100)  # the room view's rectangle on the 1080 x 1920 canvas
+
+
+def room_documents(spec, g, items, ids, infos, level, seed):
+    """A door in the scene and the room it opens: a view of its own with hidden pictures among
+    furniture and clutter (the room window shows it). The door stands on the ground where no
+    hidden object is near, drawn above the clutter with a sparkle that blinks to show it opens."""
+    rng = random.Random(seed)
+    objects = [it for it in items if it.role == "object"]
+    best = None
+    for _ in range(300):
+        x = rng.uniform(-g.W / 2 + 3, g.W / 2 - 3)
+        y = rng.uniform(-g.H / 2 + 2.5, g.ground_y(x) - 1.5)
+        room = min((math.hypot(x - o.x, y - o.y) for o in objects), default=9)
+        if best is None or room > best[0]:
+            best = (room, x, y)
+    _, x, y = best
+    door_pic = infos["Door"]
+    w, h = door_pic.size()
+    cx, cy = door_pic.centre()
+    renderer, collider, glow, room_id, room_component = ids(), ids(), ids(), ids(), ids()
+    door = {"name": "Door", "id": ids(), "position": [round(x, 3), round(y, 3)], "scale": spec.get("doorScale", 1.6), "components": [
+        {"type": "SpriteRenderer", "id": renderer, "sprite": "Door", "sortingLayerName": "Default", "sortingOrder": gen.MAX_ORDER - 2},
+        {"type": "BoxCollider2D", "id": collider, "size": [round(w, 3), round(h, 3)], "offset": [round(cx, 3), round(cy, 3)]},
+        {"type": "OpenRoomObject", "id": ids(), "ShinySprite": {"ref": glow}, "Room": {"ref": room_component}}],
+        "children": [{"name": "Glow", "id": ids(), "position": [round(w * 0.3, 3), round(h * 0.35, 3)], "scale": 0.45, "components": [
+            {"type": "SpriteRenderer", "id": glow, "sprite": "Sparkles", "sortingLayerName": "Default", "sortingOrder": gen.MAX_ORDER - 1}]}]}
+
+    def rect(px, py, sw, sh):
+        return {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5], "anchoredPosition": [round(px), round(py)],
+                "sizeDelta": [round(sw), round(sh)]}
+
+    def image(name, sprite, r, colour="#ffffff"):
+        c = {"type": "Image", "id": ids(), "color": colour}
+        if sprite:
+            c["sprite"] = sprite
+            c["preserveAspect"] = True
+        return {"name": name, "id": ids(), "rect": r, "components": [c]}
+
+    rw, rh = ROOM_SIZE
+    kids = [image("Wall", None, rect(0, 120, rw, rh - 240), spec.get("wall", "#7b5b47")),
+            image("Floor", None, rect(0, -rh / 2 + 120, rw, 240), spec.get("floor", "#4e3729")),
+            image("Window", level + "Miniature", rect(0, rh / 2 - 230, 460, 300))]
+    # the pictures to find and the clutter around them, spread over a loose grid so that each
+    # picture sits among clutter but never wholly under it
+    cells = [(cx_, cy_) for cy_ in (-380, -170, 40, 250) for cx_ in (-330, -110, 110, 330)]
+    rng.shuffle(cells)
+    hidden = [k for k in spec["kinds"] for _ in range(spec.get("each", 1))]
+    placed = []
+    for n, kind in enumerate(hidden):
+        px, py = cells[n % len(cells)]
+        placed.append((kind, px + rng.uniform(-40, 40), py + rng.uniform(-40, 40), rng.uniform(110, 150)))
+    for n, (px, py) in enumerate(cells[len(hidden):] + cells[:len(hidden)]):
+        sprite = rng.choice(spec["clutter"])
+        size = rng.uniform(120, 190)
+        kids.append(image(sprite, sprite, rect(px + rng.uniform(-70, 70), py + rng.uniform(-60, 60), size, size)))
+    counter = {}
+    for kind, px, py, size in placed:
+        counter[kind] = counter.get(kind, 0) + 1
+        img, col = ids(), ids()
+        kids.append({"name": "%s %d" % (kind, counter[kind]), "id": ids(), "rect": rect(px, py, size, size), "components": [
+            {"type": "Image", "id": img, "sprite": kind, "color": "#ffffff", "preserveAspect": True},
+            {"type": "BoxCollider2D", "id": col, "size": [round(size), round(size)]},
+            {"type": "UiHiddenObject", "id": ids(), "Image": {"ref": img}, "Collider": {"ref": col}, "defaultState": "Available"}]})
+    room = {"name": "Room", "id": room_id, "rect": rect(0, 0, rw, rh), "position": [1000, 1000, 1000], "components": [
+        {"type": "Image", "id": ids(), "color": spec.get("frame", "#2e2018")},
+        {"type": "RoomInLevel", "id": room_component}], "children": kids}
+    return door, room, len(placed)
 
 
 TILE = 400  # background tile edge in pixels; small textures draw fast in software
