@@ -173,7 +173,7 @@ class Player:
         found = []
         for i in state.get("interactives", []):
             p = i.get("screen")
-            if "Spawner" not in str(i.get("kind")) or not i.get("tappable") or not i.get("active") or not p \
+            if ("Spawner" not in str(i.get("kind")) and i.get("kind") != "OpenRoomObject") or not i.get("tappable") or not i.get("active") or not p \
                     or i["path"] in skip:
                 continue
             if x0 <= p[0] <= x1 and y0 <= p[1] <= y1:
@@ -193,6 +193,8 @@ class Player:
             skip = {p for p, n in failures.items() if n >= 2}
             objects = self.visible_targets(skip=skip)
             props = self.visible_props(skip=skip)
+            if not objects and not props and self.close_room():
+                continue
             if not objects and not props:
                 # Objects the clusters bring in show a frame or two after a find.
                 if progress:
@@ -231,6 +233,19 @@ class Player:
             if self.won():
                 return progress
         return progress
+
+    def close_room(self):
+        """Leaves a room whose pictures are all found (or none shows) by its close button, back to
+        the level; true when a room window was closed."""
+        for window in self.opened_windows():
+            if window.get("path") == "GameCanvas/RoomWindow" and window.get("state") == "Opened":
+                close = [b for b in window.get("buttons", []) if b.endswith("CloseButton")]
+                if close:
+                    self.game.press(close[0])
+                    self.game.seconds(1)
+                    self.look()
+                    return True
+        return False
 
     def won(self, state=None):
         state = state or self.state
