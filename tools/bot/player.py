@@ -236,8 +236,8 @@ class Player:
 
     def close_room(self):
         """Leaves a room whose pictures are all found (or none shows) by its close button, back to
-        the level; true when a room window was closed."""
-        for window in self.opened_windows():
+        the level; true when a room window was closed (the windows are read for it)."""
+        for window in self.opened_windows(self.game.call({"do": "dump", "only": ["windows"]})):
             if window.get("path") == "GameCanvas/RoomWindow" and window.get("state") == "Opened":
                 close = [b for b in window.get("buttons", []) if b.endswith("CloseButton")]
                 if close:
