@@ -149,7 +149,8 @@ TEST_F(BuiltInLevels, TheScreensTextsHaveATextInEveryLanguage) {
     std::set<std::string> keys{"Episode",     "Win.Title",    "Win.Found",          "Win.Continue",           "Win.Home",
                                "Win.NextOpen", "Win.NextLocked", "Win.JustUnlocked", "Win.ChallengeTitle",     "TaskDescription",
                                "Quit",        "PopUp.Quit.Description", "PopUp.Logs.LevelLoadFailed",
-                               "PopUp.Logs.LevelNotDownloadedYet", "Credits.Art", "Credits.Content"};
+                               "PopUp.Logs.LevelNotDownloadedYet", "Credits.Art", "Credits.Content", "Menu.ChoosePlanet",
+                               "Menu.Home.UAR_EP", "PopUp.Confirm.Saves.SyncSuccess", "PopUp.Confirm.Saves.SyncError"};
     for (LevelSO* so : gameManager->Levels)
         for (auto& c : so->ChallengeDatas) {
             keys.insert("Challenge.ItemName." + c->ItemName);

@@ -77,6 +77,10 @@ void MenuCanvas::Open(int tabIndex) {
         std::string art, content;
         const auto& texts = Platform::Localization::Current();
         if (line && texts.TryGet("Credits.Art", art)) line->SetText(texts.TryGet("Credits.Content", content) ? art + "\n" + content : art);
+        std::string choose;
+        Platform::SceneObject* subtitle = window->Object().Find("Subtitle");
+        if (Platform::Text* t = subtitle ? subtitle->GetComponent<Platform::Text>() : nullptr; t && texts.TryGet("Menu.ChoosePlanet", choose))
+            t->SetText(choose);
     }
     if (VeskPack::UI::Window* window = MenuWindow.Get()) window->Open();
     else Platform::Log::Warning("The menu canvas has no menu window");
