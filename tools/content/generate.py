@@ -322,9 +322,9 @@ def sheet_rows(catalogue, descs):
         for key, texts in json.load(f).items():
             if not key.startswith("_"):
                 rows.append([key] + texts)
-    rows.append(["Credits.Art", "Object pictures: Twemoji by Twitter, Inc. and other contributors, CC BY 4.0",
-                 "Bilder der Gegenstände: Twemoji von Twitter, Inc. und weiteren Beitragenden, CC BY 4.0",
-                 "Images des objets : Twemoji par Twitter, Inc. et d'autres contributeurs, CC BY 4.0"])
+    rows.append(["Credits.Art", "Pictures: Twemoji by Twitter, Inc. and other contributors, CC BY 4.0",
+                 "Bilder: Twemoji von Twitter, Inc. und weiteren Beitragenden, CC BY 4.0",
+                 "Images : Twemoji par Twitter, Inc. et d'autres contributeurs, CC BY 4.0"])
     rows.append(["Credits.Content", "Landscapes, sounds and music made with Quillmere's own generators",
                  "Landschaften, Klänge und Musik aus Quillmeres eigenen Generatoren",
                  "Paysages, sons et musique créés par les générateurs de Quillmere"])

@@ -150,8 +150,8 @@ PlanetLevelBtn* PlanetLevelBtn::Build(Platform::SceneObject& parent, const std::
                        Platform::Color::White(), Platform::TextAlign::MiddleLeft);
     btn->EpisodeText = Label(o, "Episode", Place{{0, 1}, {1, 1}, {0, 1}, {left, -110}, {-left - 330, 60}}, "", 44,
                              Hex("#b8c7e6"), Platform::TextAlign::MiddleLeft);
-    // Why a closed level is closed, under its name.
-    Platform::SceneObject* reason = Rect(o, "UnAvailableReason", Place{{0, 1}, {1, 1}, {0, 1}, {left, -176}, {-left - 40, 56}});
+    // Why a closed level is closed, under its name and below the button, so a long reason stays clear of it.
+    Platform::SceneObject* reason = Rect(o, "UnAvailableReason", Place{{0, 1}, {1, 1}, {0, 1}, {left, -244}, {-left - 40, 56}});
     Platform::Text* reasonText = Label(*reason, "Text", Fill(), "", 36, Hex("#ffb8a0"), Platform::TextAlign::MiddleLeft);
     auto* reasonPanel = reason->AddComponent<TextWidthPanel>();
     reasonPanel->textComponent = reasonText;
