@@ -48,7 +48,9 @@ class Session:
 
     def __init__(self, args, data_dir, log_path, env=None):
         self.args = args
-        self.game = Game(args.exe, data_dir, log_path, content=args.content, dt=args.dt, seed=args.seed, env=env)
+        size = tuple(int(v) for v in getattr(args, "size", "540x960").split("x"))
+        self.game = Game(args.exe, data_dir, log_path, content=args.content, dt=args.dt, seed=args.seed, size=size,
+                         env=env)
         self.player = Player(self.game, max_passes=args.max_passes,
                              trace=print if getattr(args, "trace", False) else None)
         self.game.frames(2)
@@ -129,6 +131,7 @@ def main(argv=None):
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "bot"), help="folder for bot.json, bot.png and screenshots")
     ap.add_argument("--dt", type=float, default=0.1, help="game seconds per frame (accelerated fixed step)")
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--size", default="540x960", help="screen size WxH in pixels")
     ap.add_argument("--first-only", action="store_true", help="only each level's first episode")
     ap.add_argument("--trace", action="store_true", help="print every tap and camera move")
     ap.add_argument("--max-passes", type=int, default=12, help="sweeps of a level before an episode counts as lost")

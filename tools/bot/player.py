@@ -46,9 +46,11 @@ class Player:
         self.width, self.height = game.size
         self.max_passes = max_passes
         self.max_episode_seconds = max_episode_seconds
-        # World units the camera moves per dragged pixel and per unit of camera size; learnt
-        # from every drag that was not stopped by the level's edge.
-        self.drag_gain = 0.0013
+        # World units the camera moves per dragged pixel and per unit of camera size, per axis and
+        # direction (the two need not match); learnt from the drags.
+        self.gains = {}
+        # Camera positions (per axis) where the level's edge stopped a move.
+        self.edges = (set(), set())
         self.state = None
 
     # -- seeing ---------------------------------------------------------------------------
@@ -131,15 +133,18 @@ class Player:
             if self.state["camera"]["size"] <= before * 1.001:
                 return
 
-    def pan_by(self, dx, dy, stats):
-        """Moves the camera by (dx, dy) world units with one drag; returns how far it went."""
+    def pan_by(self, dx, dy, stats, learn=True):
+        """Moves the camera by (dx, dy) world units with one drag; returns how far it went and how
+        far it was meant to go."""
         cam = self.state["camera"]
         size = cam["size"]
         x0, y0, x1, y1 = self.usable_rect()
-        max_x, max_y = (x1 - x0) * 0.9, (y1 - y0) * 0.9
+        # Drags stay well inside the level's part of the screen: a finger released over the
+        # panels at its sides loses the pan's glide.
+        max_x, max_y = (x1 - x0) * 0.75, (y1 - y0) * 0.75
         # The content follows the finger: the camera goes right when the finger goes left.
-        fx = -dx / (self.drag_gain * size)
-        fy = dy / (self.drag_gain * size)
+        fx = -dx / (self.gain(0, dx) * size)
+        fy = dy / (self.gain(1, dy) * size)
         k = max(abs(fx) / max_x if max_x > 0 else 1, abs(fy) / max_y if max_y > 0 else 1, 1.0)
         fx, fy = fx / k, fy / k
         cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
@@ -151,13 +156,25 @@ class Player:
         self.settle()
         after = self.state["camera"]["position"]
         moved = (after[0] - before[0], after[1] - before[1])
-        # Learn the gain from an axis that moved freely (not stopped by an edge).
-        for want, got, finger in ((dx / k, moved[0], -fx), (dy / k, moved[1], fy)):
-            if abs(finger) > 40 and abs(want) > 1e-6 and 0.5 < got / want < 2.0:
-                self.drag_gain = abs(got) / (abs(finger) * size)
-        self.trace("pan by (%.2f, %.2f): moved (%.2f, %.2f) from %s, gain %.5f" % (
-            dx / k, dy / k, moved[0], moved[1], before, self.drag_gain))
+        # Learn the gain. A move that went further than meant always teaches (an edge only ever
+        # shortens a move); a shorter one only when it did not end where an edge stopped a move.
+        for axis, want, got, finger in ((0, dx / k, moved[0], -fx), (1, dy / k, moved[1], fy)):
+            if not learn or abs(finger) <= 40 or abs(want) <= 1e-6:
+                continue
+            ratio = got / want
+            at_edge = any(abs(after[axis] - e) < 1e-3 for e in self.edges[axis])
+            if ratio > 1.05 or (0.5 < ratio < 0.95 and not at_edge):
+                self.gains[(axis, want > 0)] = abs(got) / (abs(finger) * size)
+            if abs(got) < 0.02 * abs(want) or ratio < 0.5:
+                self.edges[axis].add(round(after[axis], 4))
+        self.trace("pan by (%.2f, %.2f): moved (%.2f, %.2f) from %s, drag %s -> %s, gains %s" % (
+            dx / k, dy / k, moved[0], moved[1], before, start, end, self.gains))
         return moved, (dx / k, dy / k)
+
+    DEFAULT_GAIN = 0.002
+
+    def gain(self, axis, amount):
+        return self.gains.get((axis, amount > 0), self.DEFAULT_GAIN)
 
     def view_size(self):
         """Width and height in world units of the usable view."""
@@ -302,7 +319,7 @@ class Player:
         step_x, step_y = w * 0.85, h * 0.85
         # Start at the top left corner.
         for _ in range(8):
-            moved, expected = self.pan_by(-4 * w, 4 * h, stats)
+            moved, expected = self.pan_by(-4 * w, 4 * h, stats, learn=False)
             if self._stopped(moved, expected, 0) and self._stopped(moved, expected, 1):
                 break
         found += self.harvest(stats, failures)
@@ -335,6 +352,7 @@ class Player:
         stats.setdefault("moves", 0)
         stats["objects"] = state["episode"]["all"]
         stats["kind"] = state["episode"]["kind"]
+        self.edges = (set(), set())  # this level's edges are found anew
         self.zoom_out(stats)
         failures = {}
         idle_passes = 0
