@@ -83,7 +83,7 @@ for source in "${sources[@]}"; do
     status=FAILED
     failed=1
   fi
-  if [ "$processes" -gt 1 ]; then cat "$work"/fuzz-*.log >> "$log" 2> /dev/null || true; fi
+  # (With several processes libFuzzer copies each one's log into the main log as it ends.)
   executions=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | awk '{ n += $1 } END { if (NR) print n }' || true)
   executions=${executions:-?}
   echo "$name: $status, $executions executions in $(( $(date +%s) - start )) s (log: $log)"
