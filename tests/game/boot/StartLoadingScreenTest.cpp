@@ -30,7 +30,8 @@ protected:
     StartLoadingScreen* MakeScreen(bool simulate) {
         Platform::Scene& start = world.engine().CreateScene("Start");
         start.loaded = true;
-        visuals = Platform::SceneObject::CreateIn(start, "Visuals");
+        // The visuals sit outside the start scene here, so that their deactivation can be seen.
+        visuals = Platform::SceneObject::Create("Visuals");
         bar = Platform::SceneObject::CreateIn(start, "Bar")->AddComponent<Platform::Image>();
         bar->fillAmount = 0;
         Platform::SceneObject* noticeObject = Platform::SceneObject::CreateIn(start, "Notice");
@@ -56,11 +57,12 @@ protected:
 
     GameManager* gameManager = nullptr;
     LevelSO* first = nullptr;
-    Platform::SceneObject* visuals = nullptr;
-    Platform::Image* bar = nullptr;
-    VeskPack::UI::Window* notice = nullptr;
-    Platform::Button* retry = nullptr;
-    Platform::Button* menu = nullptr;
+    Platform::Ref<Platform::SceneObject> visuals;
+    Platform::Ref<Platform::Image> bar;
+    // References: the start scene and its objects go when the launch ends.
+    Platform::Ref<VeskPack::UI::Window> notice;
+    Platform::Ref<Platform::Button> retry;
+    Platform::Ref<Platform::Button> menu;
 };
 
 TEST_F(BootTest, ANewPlayerLandsInTheFirstLevelWithoutTheMenu) {
@@ -70,9 +72,10 @@ TEST_F(BootTest, ANewPlayerLandsInTheFirstLevelWithoutTheMenu) {
     ASSERT_NE(SceneLevel(), nullptr);
     EXPECT_EQ(levelManager->currentLevelSO(), first);
     EXPECT_FALSE(screens->Called("open menu 0"));
-    EXPECT_FALSE(visuals->IsActiveInHierarchy());
     world.Step(2);
     EXPECT_FALSE(StartSceneLoaded()) << "the start scene is unloaded at the end";
+    ASSERT_NE(visuals.Get(), nullptr);
+    EXPECT_FALSE(visuals->IsActiveInHierarchy()) << "the loading visuals are hidden";
     EXPECT_NE(world.engine().FindScene("Main"), nullptr);
 }
 
@@ -104,7 +107,7 @@ TEST_P(BootBarTest, TheBarMovesForwardAndEndsFull) {
     std::vector<float> seen;
     int frames = 0;
     ASSERT_TRUE(StepUntil([&] {
-        seen.push_back(bar->fillAmount);
+        if (bar) seen.push_back(bar->fillAmount);
         if (++frames == 30) {
             if (!simulate) {
                 EXPECT_GT(bar->fillAmount, 0.05f) << "eases toward the main scene's progress";
@@ -116,7 +119,9 @@ TEST_P(BootBarTest, TheBarMovesForwardAndEndsFull) {
     }));
     EXPECT_EQ(seen.front(), 0.0f);
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]) << "the bar never moves back";
-    EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_FLOAT_EQ(seen.back(), 1.0f) << "full when the screen goes";
+    EXPECT_FLOAT_EQ(BootStatus::Current().bar, 1.0f);
     std::set<float> distinct(seen.begin(), seen.end());
     EXPECT_GT(distinct.size(), 2u) << "the bar visibly moves";
 }
@@ -140,8 +145,9 @@ TEST_F(BootTest, AFirstLevelThatCannotLoadShowsANoticeWithRetryAndMenu) {
     menu->Press();
     ASSERT_TRUE(Finished());
     EXPECT_EQ(BootStatus::Current().outcome, "menu");
-    EXPECT_TRUE(notice->IsClosedOrClosing());
     EXPECT_TRUE(screens->Called("open menu 0"));
+    world.Step(2);
+    EXPECT_FALSE(StartSceneLoaded()) << "the notice went with the loading screen";
 }
 
 // The same notice when the pack arrives only on the second try.
