@@ -86,7 +86,8 @@ TEST_F(LevelDump, ListsThePropsThatGiveUpObjectsUntilTheyHave) {
     EXPECT_TRUE(chest["screen"].is_null());  // no camera in this world
 
     w.PlayChest();
-    for (auto& i : Dump()["interactives"])
+    auto after = Dump();  // kept: a loop over a part of a temporary would read freed memory
+    for (auto& i : after["interactives"])
         if (i["path"] == chest["path"]) EXPECT_EQ(i["tappable"], false) << i.dump();
 }
 
