@@ -47,9 +47,13 @@ bool UrlOpener::Open(const std::string& url) {
         return false;
     }
     Log::Info("Opened " + url + " in the browser");
-    // Reap it once it ends, so no zombie is left behind.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // Openers that have ended are reaped at the next call, so no zombies pile up.
+    static std::vector<pid_t> started;
+    started.push_back(pid);
+    std::erase_if(started, [](pid_t p) {
+        int status = 0;
+        return waitpid(p, &status, WNOHANG) != 0;
+    });
     return true;
 }
 
