@@ -90,11 +90,19 @@ struct IndexScene {
         for (int i = 0; i < 4096; ++i) points.push_back({where(rng), where(rng)});
     }
     // The candidates from the top down, the exact test until one holds: as the scan does it.
+    // The topmost candidate left is picked each time (the first usually holds), rather than
+    // sorting them all.
     int ByIndex(Vec2 p) {
-        index.Query(p, candidates);
-        std::sort(candidates.begin(), candidates.end(), std::greater<>());
-        for (int id : candidates)
+        candidates.clear();
+        index.ForEachAt(p, [this](int id) { candidates.push_back(id); return true; });
+        for (size_t left = candidates.size(); left > 0; --left) {
+            size_t top = 0;
+            for (size_t k = 1; k < left; ++k)
+                if (candidates[k] > candidates[top]) top = k;
+            int id = candidates[top];
             if (Contains(shapes[id], p)) return id;
+            candidates[top] = candidates[left - 1];
+        }
         return -1;
     }
     int ByScan(Vec2 p) const {
