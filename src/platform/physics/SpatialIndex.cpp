@@ -67,9 +67,9 @@ bool SpatialIndex::Update(int id, const Rect& bounds) {
         for (int r = rec.r0; r <= rec.r1; ++r) {
             for (int c = rec.c0; c <= rec.c1; ++c) {
                 Cell& cell = grid.cells[static_cast<size_t>(r) * grid.columns + c];
-                Entry* run = grid.Run(cell);
+                Held* run = grid.Run(cell);
                 for (uint32_t i = 0; i < cell.count; ++i)
-                    if (run[i].id == id) run[i].box = box;
+                    if (run[i].id == id) run[i] = grid.HeldIn(box, id, c, r);
             }
         }
         rec.box = box;
@@ -129,12 +129,13 @@ void SpatialIndex::Query(const Rect& rect, std::vector<int>& out) const {
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c) {
                 const Cell& cell = grid.cells[static_cast<size_t>(r) * grid.columns + c];
-                const Entry* run = grid.Run(cell);
+                const Held* run = grid.Run(cell);
                 for (uint32_t i = 0; i < cell.count; ++i) {
-                    const Entry& e = run[i];
-                    if (!e.box.Overlaps(box)) continue;
+                    const Held& e = run[i];
                     // A box held by several cells of the area is reported by the first of them only.
-                    if (c == std::max(c0, grid.Column(e.box.lo.x)) && r == std::max(r0, grid.Row(e.box.lo.y)))
+                    const Box& b = records.find(e.id)->second.box;
+                    if (!b.Overlaps(box)) continue;
+                    if (c == std::max(c0, grid.Column(b.lo.x)) && r == std::max(r0, grid.Row(b.lo.y)))
                         out.push_back(e.id);
                 }
             }
@@ -160,6 +161,11 @@ void SpatialIndex::Locate(Record& rec) const {
     }
 }
 
+bool SpatialIndex::ExactlyContains(int id, Vec2 p) const {
+    auto it = records.find(id);
+    return it != records.end() && it->second.box.Contains(p);
+}
+
 bool SpatialIndex::InArea(const Box& b) const {
     return area.lo.x <= b.lo.x && area.lo.y <= b.lo.y && b.hi.x <= area.hi.x && b.hi.y <= area.hi.y;
 }
@@ -173,7 +179,8 @@ void SpatialIndex::Place(int id, Record& rec) {
     }
     Grid& grid = grids[static_cast<size_t>(rec.grid)];
     for (int r = rec.r0; r <= rec.r1; ++r)
-        for (int c = rec.c0; c <= rec.c1; ++c) grid.Add(static_cast<size_t>(r) * grid.columns + c, {rec.box, id});
+        for (int c = rec.c0; c <= rec.c1; ++c)
+            grid.Add(static_cast<size_t>(r) * grid.columns + c, grid.HeldIn(rec.box, id, c, r));
     ++grid.count;
 }
 
@@ -193,7 +200,7 @@ void SpatialIndex::Unplace(int id, const Record& rec) {
     --grid.count;
 }
 
-void SpatialIndex::Grid::Add(size_t index, const Entry& e) {
+void SpatialIndex::Grid::Add(size_t index, const Held& e) {
     Cell& cell = cells[index];
     if (cell.count == cell.room) {
         uint32_t room = std::max<uint32_t>(4, cell.room * 2);
@@ -210,7 +217,7 @@ void SpatialIndex::Grid::Add(size_t index, const Entry& e) {
 
 void SpatialIndex::Grid::Drop(size_t index, int id) {
     Cell& cell = cells[index];
-    Entry* run = Run(cell);
+    Held* run = Run(cell);
     for (uint32_t i = 0; i < cell.count; ++i) {
         if (run[i].id != id) continue;
         run[i] = run[cell.count - 1];
@@ -220,7 +227,7 @@ void SpatialIndex::Grid::Drop(size_t index, int id) {
 }
 
 void SpatialIndex::Grid::Pack() {
-    std::vector<Entry> packed;
+    std::vector<Held> packed;
     packed.reserve(pool.size() - unused);
     for (Cell& cell : cells) {
         uint32_t start = static_cast<uint32_t>(packed.size());
@@ -288,6 +295,7 @@ void SpatialIndex::Rebuild() {
             g.origin = area.lo;
             g.cellSize = static_cast<float>(cell);
             g.scale = static_cast<float>(1 / cell);
+            g.stepScale = static_cast<float>(65532.0 / cell);
             g.columns = static_cast<int>(std::clamp(std::ceil(width / cell), 1.0, 1e6));
             g.rows = static_cast<int>(std::clamp(std::ceil(height / cell), 1.0, 1e6));
             g.cells.resize(static_cast<size_t>(g.columns) * static_cast<size_t>(g.rows));

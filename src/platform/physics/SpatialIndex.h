@@ -7,7 +7,10 @@
 // covers, so a point query reads one cell per grid: for most levels one cell of the finest grid
 // and a small, often read coarse grid holding the few large props. Boxes wider than the whole
 // area (a level-sized background in a huge world) sit in a short list that every query reads.
-// A cell's boxes lie together, cells after each other row by row. The grids are laid out again
+// A cell's boxes lie together, cells after each other row by row, each box held in 12 bytes: its
+// part within the cell in 16-bit steps of the cell, and the id. A point clearly inside or outside
+// such a box needs nothing else; one within a step of its edge is tested against the exact box,
+// so answers are exact. The grids are laid out again
 // when the number of boxes doubles or halves, or too many boxes have moved out of the area they
 // cover; in between, inserts, moves and removals touch only their cells.
 #include <cstdint>
@@ -54,6 +57,16 @@ private:
         Box box;
         int id;
     };
+    // A box as one cell holds it: its edges in 16-bit steps from the cell's corner (0 and 65535
+    // stand for "before" and "after" the cell), rounded so that a point's step lying strictly
+    // between a box's steps means the point lies inside the box, and outside them, outside it.
+    struct Held {
+        uint16_t lx, ly, hx, hy;
+        int id;
+    };
+    struct Steps {
+        uint16_t x, y;
+    };
     // A cell's boxes: a run of the grid's pool. Layouts pack the runs row by row, so nearby
     // cells lie near each other in memory; a run that outgrows its room moves to the pool's end.
     struct Cell {
@@ -67,16 +80,34 @@ private:
         int columns = 1, rows = 1;
         float cellSize = 1;
         int count = 0;  // boxes held
+        float stepScale = 1;  // 16-bit steps per unit within a cell
         std::vector<Cell> cells;
-        std::vector<Entry> pool;
+        std::vector<Held> pool;
         size_t unused = 0;  // pool entries left behind by runs that moved
 
         int Column(float x) const { return Clamp((x - origin.x) * scale, columns); }
         int Row(float y) const { return Clamp((y - origin.y) * scale, rows); }
         size_t CellIndex(Vec2 p) const { return static_cast<size_t>(Row(p.y)) * columns + Column(p.x); }
-        Entry* Run(Cell& c) { return pool.data() + c.start; }
-        const Entry* Run(const Cell& c) const { return pool.data() + c.start; }
-        void Add(size_t cell, const Entry& e);
+        Held* Run(Cell& c) { return pool.data() + c.start; }
+        const Held* Run(const Cell& c) const { return pool.data() + c.start; }
+        // Steps of a position within cell (column, row); the same function for boxes and points,
+        // so their order is kept.
+        static uint16_t Step(float v, float corner, float scale) {
+            float t = (v - corner) * scale;
+            if (!(t >= 0)) return 0;  // before the cell, or NaN
+            if (t >= 65534.0f) return 65535;
+            return static_cast<uint16_t>(static_cast<int>(t) + 1);
+        }
+        float CornerX(int column) const { return origin.x + static_cast<float>(column) * cellSize; }
+        float CornerY(int row) const { return origin.y + static_cast<float>(row) * cellSize; }
+        Steps StepsOf(Vec2 p, int column, int row) const {
+            return {Step(p.x, CornerX(column), stepScale), Step(p.y, CornerY(row), stepScale)};
+        }
+        Held HeldIn(const Box& b, int id, int column, int row) const {
+            Steps lo = StepsOf(b.lo, column, row), hi = StepsOf(b.hi, column, row);
+            return {lo.x, lo.y, hi.x, hi.y, id};
+        }
+        void Add(size_t cell, const Held& e);
         void Drop(size_t cell, int id);
         void Pack();  // lays the runs out again, row by row, without room to spare
         static int Clamp(float t, int n) {
@@ -97,6 +128,7 @@ private:
     void Unplace(int id, const Record& rec);
     void Locate(Record& rec) const;     // picks the grid and cells for rec.box
     bool InArea(const Box& b) const;
+    bool ExactlyContains(int id, Vec2 p) const;  // the full box, for points at a step's edge
     void Rebuild();
     void RebuildIfDue();
 
@@ -114,21 +146,28 @@ private:
 template <class Visit>
 void SpatialIndex::ForEachAt(Vec2 point, Visit&& visit) const {
     // The cells of every grid are looked up first, so that their memory is fetched together.
-    const Entry* runs[MaxGrids];
+    const Held* runs[MaxGrids];
     uint32_t counts[MaxGrids];
+    Steps steps[MaxGrids];
     size_t used = 0;
     for (const Grid& grid : grids) {
         if (grid.count == 0) continue;
-        const Cell& cell = grid.cells[grid.CellIndex(point)];
+        int column = grid.Column(point.x), row = grid.Row(point.y);
+        const Cell& cell = grid.cells[static_cast<size_t>(row) * grid.columns + column];
         runs[used] = grid.Run(cell);
-        counts[used] = cell.count;
         __builtin_prefetch(runs[used]);
+        counts[used] = cell.count;
+        steps[used] = grid.StepsOf(point, column, row);
         ++used;
     }
     for (size_t g = 0; g < used; ++g) {
         visited += counts[g];
-        for (const Entry* e = runs[g], *end = runs[g] + counts[g]; e != end; ++e)
-            if (e->box.Contains(point) && !visit(e->id)) return;
+        const uint16_t x = steps[g].x, y = steps[g].y;
+        for (const Held* e = runs[g], *end = runs[g] + counts[g]; e != end; ++e) {
+            if (x < e->lx || x > e->hx || y < e->ly || y > e->hy) continue;
+            bool inside = x != e->lx && x != e->hx && y != e->ly && y != e->hy;
+            if ((inside || ExactlyContains(e->id, point)) && !visit(e->id)) return;
+        }
     }
     visited += static_cast<long long>(large.size());
     for (const Entry& e : large)
