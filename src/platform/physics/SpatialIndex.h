@@ -13,6 +13,7 @@
 // so answers are exact. The grids are laid out again
 // when the number of boxes doubles or halves, or too many boxes have moved out of the area they
 // cover; in between, inserts, moves and removals touch only their cells.
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -163,10 +164,24 @@ void SpatialIndex::ForEachAt(Vec2 point, Visit&& visit) const {
     for (size_t g = 0; g < used; ++g) {
         visited += counts[g];
         const uint16_t x = steps[g].x, y = steps[g].y;
-        for (const Held* e = runs[g], *end = runs[g] + counts[g]; e != end; ++e) {
-            if (x < e->lx || x > e->hx || y < e->ly || y > e->hy) continue;
-            bool inside = x != e->lx && x != e->hx && y != e->ly && y != e->hy;
-            if ((inside || ExactlyContains(e->id, point)) && !visit(e->id)) return;
+        // The boxes are tested a batch at a time without branches (a hit is as likely as not,
+        // so branching on each would mispredict often), then the hits are visited.
+        constexpr uint32_t Batch = 32;
+        for (uint32_t from = 0; from < counts[g]; from += Batch) {
+            const Held* run = runs[g] + from;
+            uint32_t n = std::min(Batch, counts[g] - from);
+            uint8_t hits[Batch];
+            uint32_t found = 0;
+            for (uint32_t i = 0; i < n; ++i) {
+                const Held& e = run[i];
+                hits[found] = static_cast<uint8_t>(i);
+                found += (x >= e.lx) & (x <= e.hx) & (y >= e.ly) & (y <= e.hy);
+            }
+            for (uint32_t k = 0; k < found; ++k) {
+                const Held& e = run[hits[k]];
+                bool inside = x != e.lx && x != e.hx && y != e.ly && y != e.hy;
+                if ((inside || ExactlyContains(e.id, point)) && !visit(e.id)) return;
+            }
         }
     }
     visited += static_cast<long long>(large.size());
