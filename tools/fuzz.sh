@@ -33,7 +33,10 @@ bash tools/setup.sh
 jobs=${QM_JOBS:-$(nproc 2>/dev/null || echo 2)}
 launcher=()
 if command -v ccache > /dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON -DQM_BUILD_BENCH=OFF "${launcher[@]}" > /dev/null
+# QM_FUZZ_CMAKE_FLAGS: more configure flags (the test command passes its build-speed ones).
+read -r -a configure <<< "${QM_FUZZ_CMAKE_FLAGS:-}"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON -DQM_BUILD_BENCH=OFF "${launcher[@]}" \
+  "${configure[@]}" > /dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzzers
 
 mkdir -p build-fuzz/corpus build-fuzz/crashes build-fuzz/logs

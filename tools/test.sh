@@ -24,5 +24,5 @@ fi
 # Two minutes of fuzzing in all, whatever the number of targets (bash tools/fuzz.sh --seconds N
 # runs each longer).
 if [ "${QM_SKIP_FUZZ:-0}" != "1" ]; then
-  bash tools/fuzz.sh --total-seconds "${QM_FUZZ_TOTAL_SECONDS:-120}"
+  QM_FUZZ_CMAKE_FLAGS="${speed[*]}" bash tools/fuzz.sh --total-seconds "${QM_FUZZ_TOTAL_SECONDS:-120}"
 fi
