@@ -227,11 +227,36 @@ void SpatialIndex::Grid::Drop(size_t index, int id) {
 }
 
 void SpatialIndex::Grid::Pack() {
-    std::vector<Held> packed;
-    packed.reserve(pool.size() - unused);
-    for (Cell& cell : cells) {
+    // Runs of up to a stride (most cells' count) start at cell number times the stride; longer
+    // ones follow at the end. A stride that would more than double the pool is not used.
+    size_t held = 0;
+    std::vector<uint32_t> counts;
+    counts.reserve(cells.size());
+    for (const Cell& cell : cells) {
+        counts.push_back(cell.count);
+        held += cell.count;
+    }
+    size_t nine = counts.size() * 9 / 10;
+    std::nth_element(counts.begin(), counts.begin() + static_cast<long>(nine), counts.end());
+    size_t want = std::max<size_t>(1, counts[nine]);
+    size_t over = 0;
+    for (const Cell& cell : cells) over += cell.count > want ? cell.count : 0;
+    size_t fixed = cells.size() * want;
+    stride = fixed + over <= 2 * held + 64 && fixed + over < (size_t{1} << 31) ? want : 0;
+
+    std::vector<Held> packed(stride > 0 ? fixed : 0);
+    packed.reserve(stride > 0 ? fixed + over : held);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        Cell& cell = cells[i];
+        const Held* run = Run(cell);
+        if (stride > 0 && cell.count <= stride) {
+            std::copy_n(run, cell.count, packed.data() + i * stride);
+            cell.start = static_cast<uint32_t>(i * stride);
+            cell.room = static_cast<uint32_t>(stride);
+            continue;
+        }
         uint32_t start = static_cast<uint32_t>(packed.size());
-        packed.insert(packed.end(), Run(cell), Run(cell) + cell.count);
+        packed.insert(packed.end(), run, run + cell.count);
         cell.start = start;
         cell.room = cell.count;
     }

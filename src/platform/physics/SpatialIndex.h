@@ -85,6 +85,9 @@ private:
         std::vector<Cell> cells;
         std::vector<Held> pool;
         size_t unused = 0;  // pool entries left behind by runs that moved
+        // Packed runs start at cell number times this (0: not laid out so), so a query can fetch
+        // a cell's boxes together with the cell instead of after it.
+        size_t stride = 0;
 
         int Column(float x) const { return Clamp((x - origin.x) * scale, columns); }
         int Row(float y) const { return Clamp((y - origin.y) * scale, rows); }
@@ -154,7 +157,12 @@ void SpatialIndex::ForEachAt(Vec2 point, Visit&& visit) const {
     for (const Grid& grid : grids) {
         if (grid.count == 0) continue;
         int column = grid.Column(point.x), row = grid.Row(point.y);
-        const Cell& cell = grid.cells[static_cast<size_t>(row) * grid.columns + column];
+        size_t index = static_cast<size_t>(row) * grid.columns + column;
+        if (grid.stride > 0) {
+            const char* at = reinterpret_cast<const char*>(grid.pool.data() + index * grid.stride);
+            for (size_t b = 0; b < grid.stride * sizeof(Held); b += 64) __builtin_prefetch(at + b);
+        }
+        const Cell& cell = grid.cells[index];
         runs[used] = grid.Run(cell);
         __builtin_prefetch(runs[used]);
         counts[used] = cell.count;
