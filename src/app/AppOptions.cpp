@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include "platform/text/Numbers.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -36,18 +38,8 @@ long long AppOptions::FrameLimit() const {
 
 namespace {
 // Numbers from the command line: the whole text, finite, no locale.
-bool ParseNumber(std::string_view text, double& out) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    auto r = std::from_chars(first, last, out);
-    return first != last && r.ec == std::errc() && r.ptr == last && std::isfinite(out);
-}
-bool ParseWhole(std::string_view text, long long& out) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    auto r = std::from_chars(first, last, out);
-    return first != last && r.ec == std::errc() && r.ptr == last;
-}
+bool ParseNumber(std::string_view text, double& out) { return Platform::ParseNumber(text, out); }
+bool ParseWhole(std::string_view text, long long& out) { return Platform::ParseNumber(text, out); }
 }  // namespace
 
 bool ParseOptions(int argc, const char* const* argv, AppOptions& o, std::string& error) {

@@ -23,10 +23,12 @@
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Services.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/services/DevConsole.h"
 #include "platform/services/UrlOpener.h"
+#include "platform/services/ServiceFaults.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/text/Localization.h"
@@ -46,12 +48,14 @@ constexpr int ConsolePassOrder = 10000;
 constexpr double MaxWindowStep = 0.1;
 }  // namespace
 
-Application::Application() = default;
+// Every run starts from the services' defaults, and leaves them so.
+Application::Application() { Platform::Services::ResetAll(); }
 
 Application::~Application() {
     if (engine) Platform::PreferenceStore::Current().Save();
     canvasPass.Reset();
     consolePass.Reset();
+    engineCommands.Clear();
     if (engine) Platform::Assets::Get().Clear();  // resources die before their renderer's textures
     eventSystem.reset();
     renderer.reset();
@@ -66,8 +70,8 @@ Application::~Application() {
     FolderAssetBundleLoader::UseWorkerThreads = true;
     AssetBundlesManager::SetDefaultDeliveryFolder({});
     Platform::Text::SetMeasurer({});
-    Platform::SortingLayers::Reset();
-    Platform::Screen::Reset();
+    // Everything else process-wide: the service table and the resets registered with it.
+    Platform::Services::ResetAll();
 }
 
 bool Application::Init(const AppOptions& o) {
@@ -143,8 +147,9 @@ bool Application::Init(const AppOptions& o) {
     lastScreen = Platform::Screen::Size();
     Platform::Canvas::SetScreenSize(lastScreen);
 
-    RegisterEngineCommands();
-    StartLoadingScreen::RegisterCommands();
+    engineCommands = RegisterEngineCommands();
+    engineCommands += Platform::ServiceFaults::RegisterConsoleCommand();
+    engineCommands += StartLoadingScreen::RegisterCommands();
     if (options.console) consoleReader = std::make_unique<ConsoleReader>();
 
     std::filesystem::path dir = options.contentDir;

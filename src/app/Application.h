@@ -88,6 +88,7 @@ private:
     Platform::Subscription canvasPass;
     Platform::Subscription consolePass;
     Platform::Subscription preferencesOnFocus;
+    Platform::SubscriptionBag engineCommands;
     Platform::Vec2 lastScreen;
     std::optional<std::chrono::steady_clock::time_point> startTime;
     std::optional<double> firstFrameMs;

@@ -10,20 +10,13 @@
 #include "platform/engine/Log.h"
 #include "platform/services/DevConsole.h"
 #include "platform/text/Format.h"
+#include "platform/text/Numbers.h"
 
 namespace Quillmere::App {
 
 using Platform::Log;
 
-bool ParseFiniteNumber(std::string_view text, double& out) {
-    // from_chars reads the whole text (an embedded NUL or a trailing letter is not a number) and
-    // knows no locale; "nan" and "inf" parse, so finiteness is checked after.
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (first != last && *first == '+') ++first;
-    auto r = std::from_chars(first, last, out);
-    return first != last && r.ec == std::errc() && r.ptr == last && std::isfinite(out);
-}
+bool ParseFiniteNumber(std::string_view text, double& out) { return Platform::ParseNumber(text, out); }
 
 std::string Shorten(std::string_view text, size_t limit) {
     std::string out;
@@ -32,17 +25,17 @@ std::string Shorten(std::string_view text, size_t limit) {
     return out;
 }
 
-void RegisterEngineCommands() {
+Platform::SubscriptionBag RegisterEngineCommands() {
     auto& console = Platform::DevConsole::Current();
-    if (console.Has("scenes")) return;
-    console.Register("scenes", "loaded scenes and their root objects", [](const std::vector<std::string>&) {
+    Platform::SubscriptionBag commands;
+    commands += console.Register("scenes", "loaded scenes and their root objects", [](const std::vector<std::string>&) {
         for (Platform::Scene* s : Platform::Engine::Get().LoadedScenes()) {
             std::string roots;
             for (auto* r : s->RootObjects()) roots += (roots.empty() ? "" : ", ") + r->Name();
             Log::Info(s->Name() + ": " + (roots.empty() ? "(empty)" : roots));
         }
     });
-    console.Register("object", "object PATH: the object's tree as a document", [](const std::vector<std::string>& args) {
+    commands += console.Register("object", "object PATH: the object's tree as a document", [](const std::vector<std::string>& args) {
         if (args.empty()) {
             Log::Error("object: give the object's path, e.g. Canvas/Button");
             return;
@@ -55,12 +48,12 @@ void RegisterEngineCommands() {
         }
         Log::Error("object: nothing at \"" + args[0] + "\"");
     });
-    console.Register("time", "frame, game time and time scale", [](const std::vector<std::string>&) {
+    commands += console.Register("time", "frame, game time and time scale", [](const std::vector<std::string>&) {
         auto& t = Platform::Engine::Get().Time();
         Log::Info(Platform::Format("frame {0}, time {1:F2} s, unscaled {2:F2} s, scale {3}", t.frameCount, t.time,
                                    t.unscaledTime, t.timeScale));
     });
-    console.Register("timescale", "timescale X: sets the time scale (0 pauses)", [](const std::vector<std::string>& args) {
+    commands += console.Register("timescale", "timescale X: sets the time scale (0 pauses)", [](const std::vector<std::string>& args) {
         double v = 0;
         if (args.size() != 1 || !ParseFiniteNumber(args[0], v) || !(v >= 0 && v <= 100)) {
             Log::Error("timescale: give a number from 0 to 100" +
@@ -70,6 +63,7 @@ void RegisterEngineCommands() {
         Platform::Engine::Get().Time().timeScale = v;
         Log::Info(Platform::Format("time scale {0}", v));
     });
+    return commands;
 }
 
 }  // namespace Quillmere::App

@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/Subscription.h"
+
 namespace Quillmere::App {
-// Registers "scenes", "object PATH", "time" and "timescale X"; safe to call more than once.
-void RegisterEngineCommands();
+// Registers "scenes", "object PATH", "time" and "timescale X" for as long as the bag lives.
+[[nodiscard]] Platform::SubscriptionBag RegisterEngineCommands();
 
 // A finite decimal number that takes up the whole text (no NaN, no infinity, no trailing bytes).
 bool ParseFiniteNumber(std::string_view text, double& out);

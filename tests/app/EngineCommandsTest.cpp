@@ -9,7 +9,7 @@ using Platform::DevConsole;
 
 TEST(EngineCommands, ListSceneObjectsAndSetTime) {
     QmTest::TestWorld world;
-    Quillmere::App::RegisterEngineCommands();
+    auto commands = Quillmere::App::RegisterEngineCommands();
     Platform::SceneObject::Create("Panel", Platform::SceneObject::Create("Canvas"));
     auto& console = DevConsole::Current();
 

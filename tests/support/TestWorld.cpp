@@ -4,7 +4,7 @@
 #include <cmath>
 #include <unistd.h>
 
-#include "platform/assets/Assets.h"
+#include "platform/engine/Services.h"
 #include "platform/services/Settings.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/PreferenceStore.h"
@@ -14,7 +14,8 @@ namespace QmTest {
 TestWorld::TestWorld(double step, uint64_t seed) : frameStep(step) {
     logSink = std::make_shared<Platform::MemoryLogSink>();
     Platform::Log::AddSink(logSink);
-    Platform::Assets::Get().Clear();
+    // Nothing an earlier world or test set in a process-wide service is seen here.
+    Platform::Services::ResetAll();
     engineHolder = std::make_unique<Platform::Engine>();
     auto clock = std::make_unique<Platform::FakeClock>();
     fakeClock = clock.get();
@@ -28,15 +29,13 @@ TestWorld::TestWorld(double step, uint64_t seed) : frameStep(step) {
     // Everything that writes device files goes to this world's own folder.
     Platform::DataDirectory::SetCurrent(dataDirectory);
     Platform::PreferenceStore::OpenCurrent(dataDirectory / Platform::PreferenceStore::FileName);
-    Platform::Settings::Reset();
 }
 
 TestWorld::~TestWorld() {
     engineHolder.reset();
-    Platform::Assets::Get().Clear();
+    Platform::Services::ResetAll();
     // Leaves a clean, saved store behind so the next world's switch writes nothing here.
     Platform::PreferenceStore::OpenCurrent(dataDirectory / Platform::PreferenceStore::FileName);
-    Platform::Settings::Reset();
     Platform::Log::RemoveSink(logSink);
     std::error_code ec;
     std::filesystem::remove_all(dataDirectory, ec);

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "app/driver/GameDump.h"
 #include "app/driver/ObjectLocator.h"
 #include "game/persistence/LikePlayerPrefsData.h"
 #include "game/persistence/SaveManager.h"
@@ -96,24 +95,29 @@ Value DriverDump::Build(Platform::Engine& engine, const std::set<std::string>* o
     auto want = [only](const char* name) { return !only || only->count(name) > 0; };
     state["frame"] = engine.Time().frameCount;
     state["time"] = engine.Time().time;
-    if (want("inMenu")) state["inMenu"] = Section("inMenu", GameDump::InMenu);
-    if (want("gameRunning")) state["gameRunning"] = Section("gameRunning", GameDump::GameRunning);
-    if (want("level")) state["level"] = Section("level", GameDump::Level);
+    // The keys scripts rely on keep their places, with their fallbacks while no feature provides them.
+    if (want("inMenu")) state["inMenu"] = StateDump::Produce("inMenu", nullptr);
+    if (want("gameRunning")) state["gameRunning"] = StateDump::Produce("gameRunning", nullptr);
+    if (want("level")) state["level"] = StateDump::Produce("level", nullptr);
     if (want("levels")) state["levels"] = StateDump::Produce("levels", Value::array());
-    if (want("episode")) state["episode"] = Section("episode", GameDump::Episode);
-    if (want("objects")) state["objects"] = WithScreenPoints(Section("objects", GameDump::Objects));
-    if (want("interactives")) state["interactives"] = WithScreenPoints(Section("interactives", GameDump::Interactives));
+    if (want("episode")) state["episode"] = StateDump::Produce("episode", nullptr);
+    if (want("objects")) state["objects"] = WithScreenPoints(StateDump::Produce("objects", Value::array()));
+    if (want("interactives")) state["interactives"] = WithScreenPoints(StateDump::Produce("interactives", Value::array()));
     if (want("windows")) state["windows"] = WithButtons(StateDump::Produce("windows", Value::array()));
     if (want("menu")) state["menu"] = StateDump::Produce("menu", nullptr);  // the main menu's planets and their play buttons
     if (want("win")) state["win"] = StateDump::Produce("win", nullptr);    // the win window and its buttons
     if (want("camera")) state["camera"] = Section("camera", CameraState);
     if (want("items")) state["items"] = StateDump::Produce("items", nullptr);
-    if (want("store")) state["store"] = Store();
+    if (want("store")) state["store"] = Section("store", Store);
     if (want("syncState")) state["syncState"] = StateDump::Produce("syncState", nullptr);
     if (want("save")) state["save"] = StateDump::Produce("save", nullptr);  // the save's outcome flags
     if (want("audio")) state["audio"] = StateDump::Produce("audio", nullptr);
     if (want("boot")) state["boot"] = StateDump::Produce("boot", nullptr);    // the launch: stage, bar, outcome, playable
     if (want("packs")) state["packs"] = StateDump::Produce("packs", nullptr);  // start-up packs and what is loaded
+    // Every other section a feature registered, in registration order; "startup" (measured
+    // times, different on every run) only comes when a dump asks for timings.
+    for (const std::string& name : StateDump::Names())
+        if (name != "startup" && !state.contains(name) && want(name.c_str())) state[name] = StateDump::Produce(name, nullptr);
     return state;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The state the automation driver reports for "dump", read from the real objects at the moment
-// of the call: frame and time, the camera, the key-value store, the level manager's state and
-// the current episode (GameDump), and the sections that game modules provide through StateDump
-// ("windows", "items", "syncState", "audio"; a registered section also replaces what GameDump
-// reads).
-// A section nobody provides yet is null (lists: empty).
+// of the call: frame and time, then the sections that features own through StateDump ("inMenu",
+// "gameRunning" and "level" from the level manager, "episode", "objects" and "interactives" from
+// the level, "levels" from the game manager, "windows", "menu", "win", "items", "syncState",
+// "save", "audio", "boot", "packs"). The keys scripts rely on come first, in a fixed order, each
+// with its fallback while no feature provides it (null; lists: empty); the camera and the
+// key-value store are read here until their features register them. Every other registered
+// section follows in registration order.
 // The driver adds what only it knows: each hidden object's "screen" point (null when off
 // screen) and each window's "buttons" (paths of its buttons that can be pressed now).
 #include <set>

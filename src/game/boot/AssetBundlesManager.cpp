@@ -80,13 +80,12 @@ void AssetBundlesManager::Awake() {
             if (pack && pack->Exists()) loaded.push_back(name);
         return Platform::StateDump::Value{{"allAssetsLoaded", allAssetsLoaded}, {"startUp", startUp}, {"loaded", loaded}};
     });
-    consoleRegistered = Platform::DevConsole::Current().Register(
+    printCommand = Platform::DevConsole::Current().Register(
         "AssetBundles.PrintNowLoaded", "Lists the loaded content packs", [this](const std::vector<std::string>&) { PrintNowLoaded(); });
 }
 
 void AssetBundlesManager::OnDestroy() {
-    if (consoleRegistered) Platform::DevConsole::Current().Unregister("AssetBundles.PrintNowLoaded");
-    consoleRegistered = false;
+    printCommand.Reset();
     packsDump.reset();
 }
 

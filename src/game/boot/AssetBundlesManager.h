@@ -88,7 +88,7 @@ private:
     bool allAssetsLoaded = false;
     std::vector<StartUpPack> startUpPacks;
     std::optional<Platform::StateDumpSection> packsDump;
-    bool consoleRegistered = false;
+    Platform::Subscription printCommand;  // "AssetBundles.PrintNowLoaded"
     Platform::Subscription endDownloadSubscription;
 };
 

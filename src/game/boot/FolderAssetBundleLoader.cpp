@@ -71,19 +71,19 @@ std::shared_ptr<FolderAssetBundleLoader::Request> FolderAssetBundleLoader::GetOr
     fs::path from = delivery / assetName;
     if (!fs::exists(fs::symlink_status(from, ec))) {
         Log::Error("Content pack " + assetName + " is not in the delivery folder " + delivery.string());
-        AssetBundleEndDownload.Raise(assetName, {"AssetPackNotFound", "Failed"});
+        RaiseEndDownload(assetName, {"AssetPackNotFound", "Failed"});
         return nullptr;
     }
     // Links are refused before anything is copied: following one would read or write outside the pack.
     auto request = std::make_shared<Request>();
     if (std::string problem = CheckPackFolder(from, &request->total); !problem.empty()) {
         Log::Error("Content pack " + assetName + " is refused: " + problem);
-        AssetBundleEndDownload.Raise(assetName, {"AccessDenied", "Failed"});
+        RaiseEndDownload(assetName, {"AccessDenied", "Failed"});
         return nullptr;
     }
     request->name = assetName;
     requests[assetName] = request;
-    AssetBundleStartDownload.Raise(assetName);
+    RaiseStartDownload(assetName);
     Log::Info("Started to download asset name: " + assetName);
     fs::path partial = device / (assetName + ".partial");
     fs::path to = device / assetName;
@@ -200,7 +200,7 @@ void FolderAssetBundleLoader::Finish(Request& r) {
     r.finished = true;
     r.ok = r.error.empty();
     if (!r.ok && !r.message.empty()) Log::Error("Content pack " + r.name + " could not be copied: " + r.message);
-    AssetBundleEndDownload.Raise(r.name, {r.ok ? "NoError" : r.error, r.ok ? "Completed" : "Failed"});
+    RaiseEndDownload(r.name, {r.ok ? "NoError" : r.error, r.ok ? "Completed" : "Failed"});
     Log::Info("Ended to download asset name: " + r.name);
 }
 

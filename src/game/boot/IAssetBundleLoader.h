@@ -23,8 +23,9 @@ public:
 
     virtual ~IAssetBundleLoader() = default;
 
-    Platform::Event<std::string> AssetBundleStartDownload;
-    Platform::Event<std::string, AssetBundleEndDownloadInfo> AssetBundleEndDownload;
+    // Anyone listens; only the loader announces (through the protected Raise helpers).
+    Platform::OwnedEvent<IAssetBundleLoader, std::string> AssetBundleStartDownload;
+    Platform::OwnedEvent<IAssetBundleLoader, std::string, AssetBundleEndDownloadInfo> AssetBundleEndDownload;
 
     // Fetches the pack when it is not on the device; ends when it is (or the fetch failed).
     virtual Platform::Routine Download(std::string assetName) = 0;
@@ -35,6 +36,12 @@ public:
     virtual Platform::Routine Load(std::string assetName, BundleEvent bundleEvent) = 0;
     // Called once per frame on the main thread: hands finished background work over.
     virtual void Poll() {}
+
+protected:
+    void RaiseStartDownload(const std::string& assetName) { AssetBundleStartDownload.Raise(assetName); }
+    void RaiseEndDownload(const std::string& assetName, const AssetBundleEndDownloadInfo& info) {
+        AssetBundleEndDownload.Raise(assetName, info);
+    }
 };
 
 }  // namespace Quillmere

@@ -296,18 +296,18 @@ void StartLoadingScreen::Finish(const std::string& outcome) {
     if (Platform::Scene* scene = engine.FindScene(StartSceneName())) engine.UnloadSceneAsync(scene);
 }
 
-void StartLoadingScreen::RegisterCommands() {
+Platform::SubscriptionBag StartLoadingScreen::RegisterCommands() {
     auto& console = Platform::DevConsole::Current();
-    if (!console.Has("boot.guideDone"))
-        console.Register("boot.guideDone", "Marks the first guide done (1, the default) or not done (0) in the save",
+    Platform::SubscriptionBag commands;
+    commands += console.Register("boot.guideDone", "Marks the first guide done (1, the default) or not done (0) in the save",
                          [](const std::vector<std::string>& args) {
                              bool done = args.empty() || args[0] != "0";
                              SaveManager::LikePlayerPrefs().SetInt(GuideCompletedKey, done ? 1 : 0);
                              Log::Info(std::string(GuideCompletedKey) + (done ? " = 1" : " = 0"));
                          });
-    if (!console.Has("boot.restart"))
-        console.Register("boot.restart", "Runs the launch again from the start scene, keeping the long-lived managers",
-                         [](const std::vector<std::string>&) { RestartLaunch("Start"); });
+    commands += console.Register("boot.restart", "Runs the launch again from the start scene, keeping the long-lived managers",
+                                 [](const std::vector<std::string>&) { RestartLaunch("Start"); });
+    return commands;
 }
 
 void StartLoadingScreen::RestartLaunch(const std::string& startScene) {

@@ -91,8 +91,8 @@ public:
     // runs once more with the long-lived managers kept (a confirmed cloud-save choice).
     static void RestartLaunch(const std::string& startScene);
     // The developer console's launch commands: "boot.guideDone [1|0]" sets or clears the first
-    // guide's key (the guides do not exist yet), "boot.restart" runs the launch again.
-    static void RegisterCommands();
+    // guide's key (the guides do not exist yet), "boot.restart" runs the launch again. They last as long as the tokens handed back.
+    [[nodiscard]] static Platform::SubscriptionBag RegisterCommands();
 
 private:
     Platform::Routine LoadingSequence();

@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/assets/AssetRef.h"
 #include "platform/assets/Field.h"
 
 namespace Quillmere {
@@ -31,7 +32,7 @@ public:
     std::string ItemName;      // kind of item; groups challenges and picks the episode template
     int Count = 0;             // items to find
     int Time = 0;              // seconds allowed
-    LevelSO* Level = nullptr;  // the owning level (filled in by the level when left empty)
+    Platform::AssetRef<LevelSO> Level;  // the owning level (filled in by the level when left empty)
 
     // The 1-based position of the owning level in the game's level list (set at start-up).
     int Index() const { return index; }

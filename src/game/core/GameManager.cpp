@@ -11,6 +11,7 @@
 #include "platform/assets/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Services.h"
 
 namespace Quillmere {
 QM_REGISTER_COMPONENT(GameManager);
@@ -20,6 +21,12 @@ using Platform::Log;
 namespace {
 auto& ProgressStore() { return VeskSaveSystem::SaveManager::LikePlayerPrefs(); }
 }  // namespace
+
+// The date cache and the development switch belong to one run of the game.
+QM_SERVICE_RESET("game manager statics", [] {
+    GameManager::ClearFirstLaunchDateCache();
+    GameManager::SetIsDevelopment(false);
+});
 
 bool GameManager::isFirstLaunch() { return ProgressStore().GetInt("IsFirstLaunch", 0) == 0; }
 void GameManager::SetIsFirstLaunch(bool value) { ProgressStore().SetInt("IsFirstLaunch", 1 - (value ? 1 : 0)); }

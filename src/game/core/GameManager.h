@@ -21,7 +21,7 @@ class GameManager : public VeskPack::SimpleSingleton<GameManager> {
 public:
     QM_TYPE(GameManager)
 
-    std::vector<LevelSO*> Levels;
+    std::vector<Platform::AssetRef<LevelSO>> Levels;
     Platform::Color TextSignColor = Platform::Color::White();
     int AddTimeAfterAdOnLose = 30;
     bool SaveablesMaps = true;
@@ -29,7 +29,7 @@ public:
     Platform::AnimationCurve HOAlphaAppearCurve;
     std::map<std::string, int> PresentItemsOnFirstLaunch;
     // Items (PurchasableSO) by episode index, for levels whose own list is too short.
-    std::vector<Platform::DataAsset*> RewardsOnWin;
+    std::vector<Platform::AssetRef<Platform::DataAsset>> RewardsOnWin;
 
     // True until the first-launch gifts were given in this save ("IsFirstLaunch").
     static bool isFirstLaunch();

@@ -1,6 +1,7 @@
 #include "game/core/GamePorts.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Services.h"
 
 namespace Quillmere {
 namespace {
@@ -46,23 +47,22 @@ public:
     }
 };
 
-struct Slots {
-    std::shared_ptr<IGameScreens> screens = std::make_shared<LoggingScreens>();
-    std::shared_ptr<IGameItems> items = std::make_shared<LoggingItems>();
-    std::shared_ptr<IAnalytics> analytics = std::make_shared<LoggingAnalytics>();
-};
-Slots& Current() {
-    static Slots slots;
-    return slots;
-}
 }  // namespace
 
-IGameScreens& GamePorts::Screens() { return *Current().screens; }
-IGameItems& GamePorts::Items() { return *Current().items; }
-IAnalytics& GamePorts::Analytics() { return *Current().analytics; }
-void GamePorts::SetScreens(std::shared_ptr<IGameScreens> s) { Current().screens = s ? std::move(s) : Slots{}.screens; }
-void GamePorts::SetItems(std::shared_ptr<IGameItems> i) { Current().items = i ? std::move(i) : Slots{}.items; }
-void GamePorts::SetAnalytics(std::shared_ptr<IAnalytics> a) { Current().analytics = a ? std::move(a) : Slots{}.analytics; }
-void GamePorts::Reset() { Current() = Slots{}; }
+std::shared_ptr<IGameScreens> IGameScreens::CreateDefault() { return std::make_shared<LoggingScreens>(); }
+std::shared_ptr<IGameItems> IGameItems::CreateDefault() { return std::make_shared<LoggingItems>(); }
+std::shared_ptr<IAnalytics> IAnalytics::CreateDefault() { return std::make_shared<LoggingAnalytics>(); }
+
+IGameScreens& GamePorts::Screens() { return Platform::Services::Get<IGameScreens>(); }
+IGameItems& GamePorts::Items() { return Platform::Services::Get<IGameItems>(); }
+IAnalytics& GamePorts::Analytics() { return Platform::Services::Get<IAnalytics>(); }
+void GamePorts::SetScreens(std::shared_ptr<IGameScreens> s) { Platform::Services::Set(std::move(s)); }
+void GamePorts::SetItems(std::shared_ptr<IGameItems> i) { Platform::Services::Set(std::move(i)); }
+void GamePorts::SetAnalytics(std::shared_ptr<IAnalytics> a) { Platform::Services::Set(std::move(a)); }
+void GamePorts::Reset() {
+    SetScreens(nullptr);
+    SetItems(nullptr);
+    SetAnalytics(nullptr);
+}
 
 }  // namespace Quillmere

@@ -1,8 +1,9 @@
 #pragma once
 // What the game spine asks of the screens, the item catalogue and analytics, which are built
-// in their own folders. Each port has a default that only logs what was asked, so the spine
-// runs (and is tested) before those parts exist; the part that implements a port installs
-// itself with GamePorts::Set...() when it starts.
+// in their own folders. Each port is an interface of the service table (Platform::Services)
+// whose default only logs what was asked, so the spine runs (and is tested) before those parts
+// exist; the part that implements a port installs itself with GamePorts::Set...() (or
+// Services::Set) when it starts. GamePorts only forwards to the table.
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@ namespace Quillmere {
 class IGameScreens {
 public:
     virtual ~IGameScreens() = default;
+    static std::shared_ptr<IGameScreens> CreateDefault();  // logs what was asked
     // The information window with a title key and a message.
     virtual void ShowInfo(const std::string& titleKey, const std::string& message) = 0;
     // Loading windows of the loading-window manager ("LoadLevel"), simulated with an automatic close.
@@ -40,6 +42,7 @@ public:
 class IGameItems {
 public:
     virtual ~IGameItems() = default;
+    static std::shared_ptr<IGameItems> CreateDefault();  // knows no item
     virtual bool PresentItem(const std::string& id, int amount) = 0;
 };
 
@@ -47,6 +50,7 @@ public:
 class IAnalytics {
 public:
     virtual ~IAnalytics() = default;
+    static std::shared_ptr<IAnalytics> CreateDefault();  // logs the reports
     virtual void EpisodeCompleted(int levelNumber, int episodeNumber, float playTime) = 0;
     virtual void ChallengeStarted(int groupIndex, int index) = 0;
     virtual void ChallengeCompleted(int groupIndex, int index, float playTime) = 0;
@@ -61,6 +65,7 @@ public:
     static void SetScreens(std::shared_ptr<IGameScreens> screens);
     static void SetItems(std::shared_ptr<IGameItems> items);
     static void SetAnalytics(std::shared_ptr<IAnalytics> analytics);
+    // Every port back to its default.
     static void Reset();
 };
 

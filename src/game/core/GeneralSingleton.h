@@ -2,10 +2,14 @@
 // Base of the managers of which exactly one instance lives for the whole run and survives scene
 // loads (event hub, save manager, content-pack manager, audio, ...).
 //
-// Instance() never returns null: it returns the stored instance, else the first T found in the
-// loaded scenes (inactive ones too), else a new T on an object of its own in the scene kept
-// across loads. A second copy that is created while one exists (e.g. in a scene loaded again)
-// destroys its object in Awake, so the first instance keeps its state.
+// Instance() returns the stored instance, else the first T found in the loaded scenes (inactive
+// ones too), else a new T on an object of its own in the scene kept across loads. It returns
+// null only while the engine shuts down (after Quit, during its destruction, or with no engine):
+// a manager made then would be empty and could, for one, write an empty save over the real one.
+// Teardown code (OnDisable, OnDestroy, OnApplicationQuit, destructors) uses Existing(), which
+// never searches or creates.
+// A second copy that is created while one exists (e.g. in a scene loaded again) destroys its
+// object in Awake, so the first instance keeps its state.
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -17,12 +21,14 @@ class GeneralSingleton : public Platform::Component {
 public:
     static T* Instance() {
         if (T* t = Live()) return t;
-        auto found = Platform::FindObjectsOfType<T>(true);
-        if (!found.empty()) {
-            instance = found.front();
-            return found.front();
+        Platform::Engine* current = Platform::Engine::Current();
+        if (!current) return nullptr;
+        if (T* found = current->FindObjectOfType<T>(true)) {
+            instance = found;
+            return found;
         }
-        Platform::Engine& engine = Platform::Engine::Get();
+        if (current->IsShuttingDown()) return nullptr;
+        Platform::Engine& engine = *current;
         auto* holder = Platform::SceneObject::CreateIn(engine.PersistentScene(), std::string(T::StaticTypeName));
         T* made = holder->template AddComponent<T>();  // its Awake stores it
         instance = made;

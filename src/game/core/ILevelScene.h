@@ -15,7 +15,8 @@ public:
     virtual ~ILevelScene() = default;
     // Builds the episode the descriptor names (the carrier episode the level's counter designates,
     // or the matching challenge). Called after every load, and again on a reload of the same scene.
-    virtual void Init(LevelSO* level, std::shared_ptr<EpisodeData> data) = 0;
+    // False (logged) when there is no episode to play; the level manager then leaves the load.
+    virtual bool Init(LevelSO* level, std::shared_ptr<EpisodeData> data) = 0;
     // Collected / all hidden objects of the current episode; NaN (never a win) when it has none.
     virtual float ObjectsProgress() const = 0;
     // Writes the carrier episode's object states into the save (before the menu unloads the scene).

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/services/StateDump.h"
 
 namespace Quillmere {
 QM_REGISTER_COMPONENT(LevelManager);
@@ -24,8 +25,16 @@ using Platform::WaitUntil;
 // Conditions and callbacks are named before they are awaited: GCC 12 mis-destroys a lambda
 // converted to a temporary inside a co_await expression when the routine is stopped while waiting.
 namespace {
+// The loading window of the loading-window manager that covers a level change.
 constexpr const char* LoadLevelWindow = "LoadLevel";
+// It closes itself after this long, should a load never end.
 constexpr float LoadingAutoClose = 30.0f;
+// How long the loading window stays up after LevelLoaded, while the listeners settle the view.
+constexpr float SettleAfterLoad = 0.2f;
+// Unload delays below this are no delay at all.
+constexpr float NoDelay = 0.001f;
+// Collected / all at or above this counts as every object found (single precision).
+constexpr float WonProgress = 0.9999999f;
 IGameScreens& Screens() { return GamePorts::Screens(); }
 EventsManager& Events() { return *EventsManager::Instance(); }
 }  // namespace
@@ -52,6 +61,23 @@ std::string LevelManager::lastLevelID() { return VeskSaveSystem::SaveManager::Li
 void LevelManager::Describe(Platform::FieldVisitor& f) {
     f("ItemPopUpInfo", ItemPopUpInfo);
     f("UnloadLevelAfter", UnloadLevelAfter);
+}
+
+void LevelManager::Awake() {
+    SimpleSingleton::Awake();
+    // Read through Instance(), so the dump describes the manager the game uses.
+    dumpSections += Platform::StateDump::Register("inMenu", [] {
+        LevelManager* manager = Instance();
+        return manager ? Platform::StateDump::Value(manager->InMenu()) : Platform::StateDump::Value(nullptr);
+    });
+    dumpSections += Platform::StateDump::Register("gameRunning", [] {
+        return Instance() ? Platform::StateDump::Value(IsGameRunning()) : Platform::StateDump::Value(nullptr);
+    });
+    dumpSections += Platform::StateDump::Register("level", [] {
+        LevelManager* manager = Instance();
+        LevelSO* so = manager ? manager->currentLevelSO() : nullptr;
+        return so ? Platform::StateDump::Value(so->AssetName()) : Platform::StateDump::Value(nullptr);
+    });
 }
 
 void LevelManager::Start() {
@@ -91,28 +117,18 @@ void LevelManager::Reload() {
 }
 
 Platform::Routine LevelManager::LoadLevelRoutine(LevelSO* level, std::shared_ptr<EpisodeData> data, bool useAnimation) {
-    // 1. The pack must be on the device; a later call starts a new attempt.
+    // A pack that is not on the device yet is fetched; the player is told and picks the level again.
     if (!level->IsDownloaded()) {
         AssetBundlesManager::ForceDownloadAssetBundle(level->Scene);
         Screens().ShowInfo("PopUp.Logs.LevelNotDownloadedYet", "");
         co_return;
     }
-    // 2.
+    // Listeners see the level as it is before the load (the previous one, or none).
     Events().LevelStartLoad.Raise(levelSO, currentLevel(), data);
+    // Stored before the scene loads, so a quit during loading still counts the challenge as played.
     if (auto challenge = std::dynamic_pointer_cast<ChallengeData>(data)) challenge->SetWasPlayed(true);
-    // 3.
-    if (inMenu) {
-        Events().StartGoingToLevel.Raise();
-        if (useAnimation) {
-            Screens().OpenLoadingWindow(LoadLevelWindow, true, LoadingAutoClose);
-            Screens().CloseMenuCanvas();
-        } else {
-            Screens().CloseMenuCanvas();
-            Screens().OpenGameCanvas();
-        }
-        inMenu = false;
-    }
-    // 4.
+    if (inMenu) LeaveMenu(useAnimation);
+
     auto result = std::make_shared<SceneLoadResult>();
     co_await LoadSceneRoutine(level, result);
     if (!result->ok) {
@@ -122,61 +138,96 @@ Platform::Routine LevelManager::LoadLevelRoutine(LevelSO* level, std::shared_ptr
     // The win windows call Reload() and then OnWin(): the counter must be raised before the
     // scene builds the episode it designates.
     co_await WaitFrames(1);
-    // 5.
-    ILevelScene* scene = nullptr;
-    Platform::Component* sceneComponent = nullptr;
-    if (levelScene && levelScene->RootCount() > 0) {
-        for (Platform::Component* c : levelScene->Root(0)->GetComponents<Platform::Component>()) {
-            if (auto* s = dynamic_cast<ILevelScene*>(c)) {
-                scene = s;
-                sceneComponent = c;
-                break;
-            }
-        }
-    }
-    if (!scene) {
-        Log::Error("Level scene of <" + level->Scene + "> has no Level on its first root object");
+
+    if (!HandOver(level, data)) {
         FailLoad(level);
         co_return;
     }
-    levelSO = level;
-    levelData = data;
-    levelComponent = sceneComponent;
-    scene->Init(levelSO, data);
     VeskSaveSystem::SaveManager::LikePlayerPrefs().SetString("LastLevelID", level->AssetName());
+    // From here on a new load may start; this one only announces and uncovers the level.
     loadLevelCor = {};
     co_await WaitFrames(1);
-    // 6.
     episodePlayTime = 0;
     Events().LevelLoaded.Raise(levelSO, currentLevel(), data);
-    co_await WaitSeconds(0.2f);
-    // 7.
+    co_await WaitSeconds(SettleAfterLoad);
     Screens().CloseLoadingWindow(LoadLevelWindow);
     Screens().OpenGameCanvas();
+}
+
+void LevelManager::LeaveMenu(bool useAnimation) {
+    Events().StartGoingToLevel.Raise();
+    if (useAnimation) {
+        // The loading window covers the change; the game canvas opens once the level is in.
+        Screens().OpenLoadingWindow(LoadLevelWindow, true, LoadingAutoClose);
+        Screens().CloseMenuCanvas();
+    } else {
+        Screens().CloseMenuCanvas();
+        Screens().OpenGameCanvas();
+    }
+    inMenu = false;
+}
+
+ILevelScene* LevelManager::FindSceneLevel(Platform::Component*& component) const {
+    component = nullptr;
+    if (!levelScene || levelScene->RootCount() == 0) return nullptr;
+    // The level sits on the scene's first root object.
+    for (Platform::Component* c : levelScene->Root(0)->GetComponents<Platform::Component>()) {
+        if (auto* scene = dynamic_cast<ILevelScene*>(c)) {
+            component = c;
+            return scene;
+        }
+    }
+    return nullptr;
+}
+
+bool LevelManager::HandOver(LevelSO* level, const std::shared_ptr<EpisodeData>& data) {
+    Platform::Component* component = nullptr;
+    ILevelScene* scene = FindSceneLevel(component);
+    if (!scene) {
+        Log::Error("Level scene of <" + level->Scene + "> has no Level on its first root object");
+        return false;
+    }
+    levelSO = level;
+    levelData = data;
+    levelComponent = component;
+    bool built = false;
+    try {
+        built = scene->Init(levelSO, data);
+    } catch (const std::exception& e) {
+        Log::Exception(e, "Level.Init of <" + level->Scene + ">");
+    } catch (...) {
+        Log::Exception("unknown exception", "Level.Init of <" + level->Scene + ">");
+    }
+    if (built) return true;
+    // A level with nothing to play is not kept: FailLoad takes its scene and pack away.
+    Log::Error("Level <" + level->Scene + "> could not build the episode to play");
+    levelSO = nullptr;
+    levelData = nullptr;
+    return false;
 }
 
 Platform::Routine LevelManager::LoadSceneRoutine(LevelSO* level, std::shared_ptr<SceneLoadResult> result) {
     // An unload that the menu started must finish before its level can be kept or loaded again.
     if (unloadCor.IsRunning()) co_await unloadCor;
-    // 1. The same level stays: the scene's level is initialised again with the new descriptor.
+    // The same level stays loaded: HandOver initialises its Level again with the new descriptor.
+    // This is how Reload moves to the next episode or restarts a challenge.
     if (level == levelSO && levelScene) {
         result->ok = true;
         co_return;
     }
-    // 2.
     co_await UnloadRoutine(0);
-    // 3.
+
     auto delivered = std::make_shared<std::shared_ptr<ContentPack>>();
     AssetBundlesManager::BundleEvent receive = [delivered](std::shared_ptr<ContentPack> pack) { *delivered = std::move(pack); };
     Platform::RoutineHandle request = AssetBundlesManager::RequestAssetBundle(level->Scene, receive);
     co_await request;
     std::shared_ptr<ContentPack> pack = *delivered;
-    // 4.
     if (!pack || pack->FirstScene().empty()) {
         Log::Error("Failed to load level <" + level->Scene + "> from AssetBundle!");
         co_return;
     }
-    // 5.
+
+    // The pack's first scene, next to the scenes that stay (the main scene, the kept objects).
     Platform::SceneOperationPtr op = Platform::Assets::Get().LoadScene(pack->FirstScene());
     std::function<bool()> loaded = [op] { return op->isDone; };
     co_await WaitUntil(loaded);
@@ -186,17 +237,17 @@ Platform::Routine LevelManager::LoadSceneRoutine(LevelSO* level, std::shared_ptr
         co_await unload;
         co_return;
     }
-    // 6. The scene this load made (the most recently loaded one).
+    // The scene this load made, rather than "the last loaded scene", which another load may be.
     levelScene = op->scene;
     result->ok = true;
 }
 
 void LevelManager::FailLoad(LevelSO* level) {
     // The flow stays usable: no routine is left holding the guard, and the player is back in the
-    // menu, where the level can be chosen again.
+    // menu, where the level can be chosen again, with the information window saying why.
     loadLevelCor = {};
     if (levelScene && levelSO != level) {
-        // A scene was loaded but could not be used: take it and its pack away again.
+        // A scene was loaded but could not be played: take it and its pack away again.
         Platform::Engine::Get().UnloadSceneAsync(levelScene);
         ForgetScene();
         AssetBundlesManager::RequestUnloadAssetBundle(level->Scene, true);
@@ -206,13 +257,12 @@ void LevelManager::FailLoad(LevelSO* level) {
         Events().StartGoingToMenu.Raise();
         inMenu = true;
         Screens().CloseGameCanvas();
-        Screens().OpenMenuCanvas(2);
+        Screens().OpenMenuCanvas(LevelsTab);
     }
     Screens().ShowInfo(LevelLoadFailedKey, "");
 }
 
 Platform::Routine LevelManager::UnloadRoutine(float delay) {
-    // 1.
     if (!levelSO) {
         if (levelScene) {  // a scene without a level (a failed load) goes too
             Platform::Engine::Get().UnloadSceneAsync(levelScene);
@@ -220,22 +270,20 @@ Platform::Routine LevelManager::UnloadRoutine(float delay) {
         }
         co_return;
     }
-    // 2.
     Screens().OpenLoadingWindow(LoadLevelWindow, true, LoadingAutoClose);
-    // 3.
-    if (delay >= 0.001f) co_await WaitSeconds(delay);
+    // The menu's delay lets its opening animation start before the level's objects go.
+    if (delay >= NoDelay) co_await WaitSeconds(delay);
     LevelSO* level = levelSO;
-    // 4. Nothing may play against the level from here on.
     if (levelScene) {
         Platform::SceneOperationPtr op = Platform::Engine::Get().UnloadSceneAsync(levelScene);
+        // Nothing may play against the level from here on, though its objects go at the frame's end.
         ForgetScene();
         std::function<bool()> unloaded = [op] { return op->isDone; };
         co_await WaitUntil(unloaded);
     }
-    // 5.
+    // The pack goes with every object made from it.
     Platform::RoutineHandle unloadPack = AssetBundlesManager::RequestUnloadAssetBundle(level->Scene, true);
     co_await unloadPack;
-    // 6.
     levelSO = nullptr;
     levelData = nullptr;
     Log::Info("UnloadUnusedAssets complete");
@@ -246,6 +294,7 @@ void LevelManager::UnloadCurrentLevel(float delay) { unloadCor = StartRoutine(Un
 
 void LevelManager::OpenMenu(int tabIndex) {
     if (inMenu) return;
+    // The carrier episode's objects are saved while they still exist.
     if (std::dynamic_pointer_cast<CarrierData>(levelData))
         if (ILevelScene* scene = currentLevel()) scene->SaveEpisodeState();
     Events().StartGoingToMenu.Raise();
@@ -265,7 +314,7 @@ void LevelManager::CheckWin(const SpritePtr&) {
     ILevelScene* scene = currentLevel();
     if (!scene) return;
     // NaN (an episode without objects) never passes.
-    if (scene->ObjectsProgress() >= 0.9999999f) Win();
+    if (scene->ObjectsProgress() >= WonProgress) Win();
 }
 
 void LevelManager::Win() {

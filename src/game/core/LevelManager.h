@@ -18,7 +18,7 @@
 #include "game/core/ILevelScene.h"
 #include "game/core/LevelSO.h"
 #include "game/core/SimpleSingleton.h"
-#include "platform/assets/Template.h"
+#include "platform/assets/AssetRef.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
@@ -29,10 +29,12 @@ class LevelManager : public VeskPack::SimpleSingleton<LevelManager> {
 public:
     QM_TYPE(LevelManager)
 
-    // The title of the information window when a level's pack could not be loaded.
+    // The title of the information window when a level could not be loaded or played.
     static constexpr const char* LevelLoadFailedKey = "PopUp.Logs.LevelLoadFailed";
+    // The menu tab of the level list, where OpenMenu() and a failed load lead.
+    static constexpr int LevelsTab = 2;
 
-    const Platform::Template* ItemPopUpInfo = nullptr;  // the found object's name bubble
+    Platform::TemplateRef ItemPopUpInfo;  // the found object's name bubble
     float UnloadLevelAfter = 0.2f;                      // seconds before the menu unloads the level
 
     static bool IsGameRunning();
@@ -52,7 +54,7 @@ public:
     void CheckWin(const SpritePtr& sprite = nullptr);
     void Win();
     void OnWin();
-    void OpenMenu() { OpenMenu(2); }
+    void OpenMenu() { OpenMenu(LevelsTab); }
     void OpenMenu(int tabIndex);
     void UnloadCurrentLevel(float delay);
     // Shows the found object's name bubble over the object (started by the level's collect routine).
@@ -60,6 +62,7 @@ public:
     static std::string lastLevelID();
 
     void Describe(Platform::FieldVisitor& f) override;
+    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -71,6 +74,13 @@ private:
     Platform::Routine LoadSceneRoutine(LevelSO* level, std::shared_ptr<SceneLoadResult> result);
     Platform::Routine UnloadRoutine(float delay);
     Platform::Routine ShowItemPopUpRoutine(SpritePtr sprite, Platform::Ref<Platform::SceneObject> object);
+    // Closes the menu for the level, behind the loading window when animated.
+    void LeaveMenu(bool useAnimation);
+    // The level on the loaded scene's first root object, with the component that carries it.
+    ILevelScene* FindSceneLevel(Platform::Component*& component) const;
+    // Makes the loaded scene's level current and has it build the episode; false (logged) when
+    // it has no level, its Init throws or it builds nothing to play.
+    bool HandOver(LevelSO* level, const std::shared_ptr<EpisodeData>& data);
     // Leaves a load that could not finish: back to the menu, with the information window.
     void FailLoad(LevelSO* level);
     void ForgetScene();
@@ -85,6 +95,8 @@ private:
     Platform::Subscription collectedSubscription;
     Platform::Subscription loadedSubscription;
     Platform::Subscription sceneUnloadedSubscription;
+    // "inMenu", "gameRunning" and "level" of the driver's dump.
+    Platform::SubscriptionBag dumpSections;
 };
 
 }  // namespace Quillmere

@@ -12,7 +12,7 @@
 
 #include "game/core/EpisodeData.h"
 #include "platform/anim/Gradient.h"
-#include "platform/assets/DataAsset.h"
+#include "platform/assets/AssetRef.h"
 #include "platform/assets/Field.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -44,12 +44,12 @@ public:
     int UnlockAfterEpisodes = 2;
     int RepeatEpisodesAt = 1;
     // Items (PurchasableSO) offered after winning the carrier episode of the same index.
-    std::vector<Platform::DataAsset*> RewardsOnWin;
+    std::vector<Platform::AssetRef<Platform::DataAsset>> RewardsOnWin;
     std::vector<std::shared_ptr<ChallengeData>> ChallengeDatas;
     std::vector<int> CustomInterstitialAdDelays;
     // Linked by the game manager at start-up.
-    LevelSO* PreviousLevel = nullptr;
-    LevelSO* NextLevel = nullptr;
+    Platform::AssetRef<LevelSO> PreviousLevel;
+    Platform::AssetRef<LevelSO> NextLevel;
 
     const std::string& ID() const { return AssetName(); }
 

@@ -13,7 +13,8 @@ public:
     static T* Instance() {
         T* t = m_Instance.Get();
         if (t && !t->IsDestroyed()) return t;
-        t = Platform::FindObjectOfType<T>(true);
+        Platform::Engine* engine = Platform::Engine::Current();  // none: nothing to find, nothing made
+        t = engine ? engine->FindObjectOfType<T>(true) : nullptr;
         m_Instance = t;
         return t;
     }

@@ -3,7 +3,7 @@
 // watching an advertisement) and marks it collected whatever the player does in the window.
 // Tools never target it.
 #include "game/episodes/CollectableSpriteObject.h"
-#include "platform/assets/DataAsset.h"
+#include "platform/assets/AssetRef.h"
 
 namespace Quillmere {
 
@@ -12,7 +12,7 @@ public:
     QM_TYPE(BoosterCollectableObject)
 
     // The tool definition (a LevelToolSO) this pickup offers, by asset name.
-    Platform::DataAsset* Tool = nullptr;
+    Platform::AssetRef<Platform::DataAsset> Tool;
 
     bool CanBeUsedByLoupe() const override { return false; }
     bool CanBeUsedByPointer() const override { return false; }

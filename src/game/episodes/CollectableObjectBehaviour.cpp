@@ -28,13 +28,8 @@ void CollectableObjectBehaviour::OnClick() {
 }
 
 void CollectableObjectBehaviour::SetData(const std::string& text) {
-    HiddenObjectSaveData record(text);
-    if (!IsSavedStateValid(record.ST)) {
-        Platform::Log::Warning("Collectable \"" + Object().Path() + "\": saved text \"" + text +
-                               "\" holds no state 1..5; it keeps " + Platform::EnumName(_currentState));
-        return;
-    }
-    SetState(static_cast<States>(record.ST));
+    if (auto state = HiddenObjectSaveData::RestoredState(text, "Collectable \"" + Object().Path() + "\"", _currentState))
+        SetState(*state);
 }
 
 void CollectableObjectBehaviour::Describe(Platform::FieldVisitor& f) {

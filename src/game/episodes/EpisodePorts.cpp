@@ -5,6 +5,7 @@
 #include "game/core/EpisodeData.h"
 #include "platform/assets/DataAsset.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Services.h"
 
 namespace Quillmere {
 
@@ -34,34 +35,23 @@ public:
     }
 };
 
-struct Installed {
-    std::shared_ptr<IEpisodeScreens> screens;
-    std::shared_ptr<IEpisodeAnalytics> analytics;
-    std::shared_ptr<IHiddenObjectsPanel> panel;
-};
-
-Installed& Ports() {
-    static Installed installed;
-    return installed;
-}
-
 }  // namespace
 
-IEpisodeScreens& EpisodePorts::Screens() {
-    static LoggingScreens fallback;
-    return Ports().screens ? *Ports().screens : fallback;
+std::shared_ptr<IEpisodeScreens> IEpisodeScreens::CreateDefault() { return std::make_shared<LoggingScreens>(); }
+std::shared_ptr<IEpisodeAnalytics> IEpisodeAnalytics::CreateDefault() { return std::make_shared<LoggingAnalytics>(); }
+
+IEpisodeScreens& EpisodePorts::Screens() { return Platform::Services::Get<IEpisodeScreens>(); }
+IEpisodeAnalytics& EpisodePorts::Analytics() { return Platform::Services::Get<IEpisodeAnalytics>(); }
+// No default: without a panel the collect routine lands objects at once.
+IHiddenObjectsPanel* EpisodePorts::Panel() { return Platform::Services::Find<IHiddenObjectsPanel>(); }
+
+void EpisodePorts::SetScreens(std::shared_ptr<IEpisodeScreens> screens) { Platform::Services::Set(std::move(screens)); }
+void EpisodePorts::SetAnalytics(std::shared_ptr<IEpisodeAnalytics> analytics) { Platform::Services::Set(std::move(analytics)); }
+void EpisodePorts::SetPanel(std::shared_ptr<IHiddenObjectsPanel> panel) { Platform::Services::Set(std::move(panel)); }
+void EpisodePorts::Reset() {
+    SetScreens(nullptr);
+    SetAnalytics(nullptr);
+    SetPanel(nullptr);
 }
-
-IEpisodeAnalytics& EpisodePorts::Analytics() {
-    static LoggingAnalytics fallback;
-    return Ports().analytics ? *Ports().analytics : fallback;
-}
-
-IHiddenObjectsPanel* EpisodePorts::Panel() { return Ports().panel.get(); }
-
-void EpisodePorts::SetScreens(std::shared_ptr<IEpisodeScreens> screens) { Ports().screens = std::move(screens); }
-void EpisodePorts::SetAnalytics(std::shared_ptr<IEpisodeAnalytics> analytics) { Ports().analytics = std::move(analytics); }
-void EpisodePorts::SetPanel(std::shared_ptr<IHiddenObjectsPanel> panel) { Ports().panel = std::move(panel); }
-void EpisodePorts::Reset() { Ports() = {}; }
 
 }  // namespace Quillmere

@@ -1,8 +1,9 @@
 #pragma once
 // What the episodes ask of the parts built on top of them: the hidden-objects panel, the
-// in-level windows and analytics. Each port has a default (no panel; windows and reports that
-// only log what was asked), so episodes play, and are tested, before those parts exist; the
-// part that implements a port installs itself here when it starts.
+// in-level windows and analytics. Each port is an interface of the service table
+// (Platform::Services) with a default (no panel; windows and reports that only log what was
+// asked), so episodes play, and are tested, before those parts exist; the part that implements
+// a port installs itself here when it starts. EpisodePorts only forwards to the table.
 #include <memory>
 
 #include "game/core/CoreTypes.h"
@@ -22,6 +23,7 @@ class RoomInLevel;
 class IEpisodeScreens {
 public:
     virtual ~IEpisodeScreens() = default;
+    static std::shared_ptr<IEpisodeScreens> CreateDefault();  // logs what was asked
     // The start-challenge window, once a challenge episode is set up.
     virtual void OpenStartChallenge(const std::shared_ptr<ChallengeData>& challenge) = 0;
     // The lose-challenge window, when the countdown drops below one second.
@@ -36,6 +38,7 @@ public:
 class IEpisodeAnalytics {
 public:
     virtual ~IEpisodeAnalytics() = default;
+    static std::shared_ptr<IEpisodeAnalytics> CreateDefault();  // logs the reports
     // A lost challenge continued with extra time after an advertisement.
     virtual void ChallengeTimeAdded(int groupIndex, int index) = 0;
 };
@@ -50,6 +53,7 @@ public:
     static void SetScreens(std::shared_ptr<IEpisodeScreens> screens);
     static void SetAnalytics(std::shared_ptr<IEpisodeAnalytics> analytics);
     static void SetPanel(std::shared_ptr<IHiddenObjectsPanel> panel);
+    // Every port back to its default.
     static void Reset();
 };
 

@@ -43,13 +43,8 @@ void HiddenObjectBehaviour::OnClick() {
 bool HiddenObjectBehaviour::IsActive() const { return _currentState == States::Available && IsActiveAndEnabled(); }
 
 void HiddenObjectBehaviour::SetData(const std::string& text) {
-    HiddenObjectSaveData record(text);
-    if (!IsSavedStateValid(record.ST)) {
-        Platform::Log::Warning("Hidden object \"" + Object().Path() + "\": saved text \"" + text +
-                               "\" holds no state 1..5; it keeps " + Platform::EnumName(_currentState));
-        return;
-    }
-    SetState(static_cast<States>(record.ST));
+    if (auto state = HiddenObjectSaveData::RestoredState(text, "Hidden object \"" + Object().Path() + "\"", _currentState))
+        SetState(*state);
 }
 
 void HiddenObjectBehaviour::Describe(Platform::FieldVisitor& f) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/episodes/IHiddenObject.h"
+#include "platform/engine/Log.h"
 
 namespace Quillmere {
 
@@ -30,6 +31,17 @@ bool HiddenObjectSaveData::SerializeData(const std::string& text) {
     if (v < INT32_MIN || v > INT32_MAX) return false;
     ST = static_cast<int>(v);
     return true;
+}
+
+std::optional<HiddenObjectStates> HiddenObjectSaveData::RestoredState(const std::string& text, const std::string& who,
+                                                                     HiddenObjectStates current) {
+    HiddenObjectSaveData record(text);
+    if (!IsSavedStateValid(record.ST)) {
+        Platform::Log::Warning(who + ": saved text \"" + text + "\" holds no state 1..5; it keeps " +
+                               Platform::EnumName(current));
+        return std::nullopt;
+    }
+    return static_cast<HiddenObjectStates>(record.ST);
 }
 
 }  // namespace Quillmere

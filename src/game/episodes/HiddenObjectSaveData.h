@@ -1,5 +1,6 @@
 #pragma once
 // The save record of a hidden object or collectable: its state as the text {"ST":n}.
+#include <optional>
 #include <string>
 
 #include "game/core/CoreTypes.h"
@@ -20,6 +21,11 @@ struct HiddenObjectSaveData : SaveSystem::ISaveData {
     // Reads "ST" from a text; false (ST unchanged) when the text is not JSON or has no whole
     // number "ST". Never throws.
     bool SerializeData(const std::string& text);
+
+    // The state a saved text restores, for hidden objects and collectables alike; none (with a
+    // warning naming `who` and the state it keeps) when the text holds no state 1..5.
+    static std::optional<HiddenObjectStates> RestoredState(const std::string& text, const std::string& who,
+                                                           HiddenObjectStates current);
 };
 
 }  // namespace Quillmere

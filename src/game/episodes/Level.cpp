@@ -8,43 +8,53 @@
 #include "game/episodes/ChallengeLevelEpisode.h"
 #include "game/episodes/EpisodePorts.h"
 #include "game/episodes/HiddenObjectBehaviour.h"
+#include "game/episodes/IInteractive.h"
 #include "game/episodes/LevelEpisode.h"
 #include "platform/assets/Document.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/services/StateDump.h"
 
 namespace Quillmere {
 QM_REGISTER_COMPONENT(Level);
 
 using States = HiddenObjectStates;
 
-void Level::Init(LevelSO* levelSO, std::shared_ptr<EpisodeData> data) {
+bool Level::Init(LevelSO* levelSO, std::shared_ptr<EpisodeData> data) {
     so = levelSO;
     if (LevelEpisode* old = currentEpisode.Get()) Platform::Destroy(&old->Object());
     currentEpisode = nullptr;
+    currentLiveTime = 0;
     if (!so) {
         Platform::Log::Error("Level \"" + Object().Name() + "\" was initialised without a level definition");
-    } else if (std::dynamic_pointer_cast<ChallengeData>(data)) {
-        auto challenge = std::static_pointer_cast<ChallengeData>(data);
-        if (const Platform::Template* t = FindChallengeTemplate(challenge->ItemName)) {
-            if (LevelEpisode* episode = CreateEpisode(*t)) {
-                episode->Init(*this, data);
-                EpisodePorts::Screens().OpenStartChallenge(challenge);
-            }
-        } else {
-            Platform::Log::Error("Level \"" + so->ID() + "\" has no challenge episode for item \"" +
-                                 challenge->ItemName + "\"");
+        return false;
+    }
+    if (auto challenge = std::dynamic_pointer_cast<ChallengeData>(data)) {
+        const Platform::Template* t = FindChallengeTemplate(challenge->ItemName);
+        if (!t) {
+            Platform::Log::Error("Level \"" + so->ID() + "\" has no challenge episode for item \"" + challenge->ItemName + "\"");
+            return false;
         }
-    } else if (std::dynamic_pointer_cast<CarrierData>(data)) {
+        LevelEpisode* episode = CreateEpisode(*t);
+        if (!episode) return false;
+        episode->Init(*this, data);
+        EpisodePorts::Screens().OpenStartChallenge(challenge);
+        return true;
+    }
+    if (std::dynamic_pointer_cast<CarrierData>(data)) {
         int index = CarrierEpisodeIndex();
         if (index < 0 || index >= static_cast<int>(CarrierPrefabs.size()) || !CarrierPrefabs[index]) {
             Platform::Log::Error("Level \"" + so->ID() + "\" has no carrier episode template " + std::to_string(index));
-        } else if (LevelEpisode* episode = CreateEpisode(*CarrierPrefabs[index])) {
-            episode->Init(*this, data);
+            return false;
         }
+        LevelEpisode* episode = CreateEpisode(*CarrierPrefabs[index]);
+        if (!episode) return false;
+        episode->Init(*this, data);
+        return true;
     }
-    currentLiveTime = 0;
+    Platform::Log::Error("Level \"" + so->ID() + "\" was given no episode descriptor");
+    return false;
 }
 
 LevelEpisode* Level::CreateEpisode(const Platform::Template& t) {
@@ -58,19 +68,29 @@ LevelEpisode* Level::CreateEpisode(const Platform::Template& t) {
     return episode;
 }
 
-const Platform::Template* Level::FindChallengeTemplate(const std::string& itemName) const {
-    // The template's root component says which item it serves; read without building it.
-    for (const Platform::Template* t : ChallengePrefabs) {
+int Level::ChallengeTemplateIndex(const std::string& itemName) const {
+    // The template's root component says which item it serves; read without building it. Fields
+    // of the wrong kind (a number for a name) serve no item.
+    for (size_t i = 0; i < ChallengePrefabs.size(); ++i) {
+        const Platform::Template* t = ChallengePrefabs[i];
         if (!t) continue;
         auto components = t->root.find("components");
         if (components == t->root.end() || !components->is_array()) continue;
         for (auto& c : *components) {
-            if (c.value("type", "") != ChallengeLevelEpisode::StaticTypeName) continue;
+            if (!c.is_object()) continue;
+            auto type = c.find("type");
+            if (type == c.end() || !type->is_string() || type->get<std::string>() != ChallengeLevelEpisode::StaticTypeName)
+                continue;
             auto name = c.find("ItemName");
-            if (name != c.end() && name->is_string() && name->get<std::string>() == itemName) return t;
+            if (name != c.end() && name->is_string() && name->get<std::string>() == itemName) return static_cast<int>(i);
         }
     }
-    return nullptr;
+    return -1;
+}
+
+const Platform::Template* Level::FindChallengeTemplate(const std::string& itemName) const {
+    int index = ChallengeTemplateIndex(itemName);
+    return index < 0 ? nullptr : ChallengePrefabs[index];
 }
 
 void Level::CollectHiddenObject(IHiddenObject* obj) {
@@ -136,6 +156,83 @@ Level* Level::Of(const Platform::Component& component) {
     if (Level* parent = component.GetComponentInParent<Level>()) return parent;
     LevelManager* manager = LevelManager::Instance();
     return manager ? dynamic_cast<Level*>(manager->currentLevel()) : nullptr;
+}
+
+namespace {
+using DumpValue = Platform::StateDump::Value;
+
+// The level manager's current level and its live episode (what the dump describes).
+Level* DumpedLevel() {
+    LevelManager* manager = LevelManager::Instance();
+    return manager ? dynamic_cast<Level*>(manager->currentLevel()) : nullptr;
+}
+LevelEpisode* DumpedEpisode() {
+    Level* level = DumpedLevel();
+    LevelEpisode* episode = level ? level->CurrentEpisode() : nullptr;
+    return episode && !episode->IsDestroyed() ? episode : nullptr;
+}
+
+// {"kind":"carrier"|"challenge","template":i,"collected":c,"all":a}, null without an episode.
+DumpValue DumpEpisodeState() {
+    Level* level = DumpedLevel();
+    LevelEpisode* episode = DumpedEpisode();
+    if (!level || !episode) return nullptr;
+    DumpValue out = DumpValue::object();
+    if (auto* challenge = dynamic_cast<ChallengeLevelEpisode*>(episode)) {
+        out["kind"] = "challenge";
+        out["template"] = level->ChallengeTemplateIndex(challenge->ItemName);
+    } else {
+        out["kind"] = "carrier";
+        out["template"] = level->CarrierEpisodeIndex();
+    }
+    out["collected"] = episode->CollectedObjectCount();
+    out["all"] = episode->AllObjectCount();
+    return out;
+}
+
+// Every hidden object of the episode: {"path","sprite","state","active"}.
+DumpValue DumpObjectStates() {
+    DumpValue list = DumpValue::array();
+    LevelEpisode* episode = DumpedEpisode();
+    if (!episode) return list;
+    for (const HiddenObjectViewer& kind : episode->HiddenObjects) {
+        for (const auto& ref : kind.HiddenObjects) {
+            HiddenObjectBehaviour* o = ref.Get();
+            if (!o || o->IsDestroyed()) continue;
+            const char* state = Platform::EnumName(o->CurrentState());
+            list.push_back(DumpValue{{"path", o->Object().Path()},
+                                     {"sprite", o->SpriteID()},
+                                     {"state", state ? DumpValue(state) : DumpValue(static_cast<int>(o->CurrentState()))},
+                                     {"active", o->Object().IsActiveInHierarchy()}});
+        }
+    }
+    return list;
+}
+
+// The episode's other tappable things that a player sees (props that give up objects, doors):
+// {"path","kind","tappable","active"}; "tappable" turns false once a prop has given up its object.
+DumpValue DumpInteractiveStates() {
+    DumpValue list = DumpValue::array();
+    LevelEpisode* episode = DumpedEpisode();
+    if (!episode) return list;
+    for (const auto& ref : episode->Interactives) {
+        IInteractive* interactive = ref.Get();
+        Platform::Component* component = ref.GetComponent();
+        // Hidden objects are listed under "objects".
+        if (!interactive || !component || dynamic_cast<HiddenObjectBehaviour*>(component)) continue;
+        list.push_back(DumpValue{{"path", component->Object().Path()},
+                                 {"kind", std::string(component->TypeName())},
+                                 {"tappable", interactive->IsActive()},
+                                 {"active", component->Object().IsActiveInHierarchy()}});
+    }
+    return list;
+}
+}  // namespace
+
+void Level::Awake() {
+    episodeDump = Platform::StateDumpSection("episode", DumpEpisodeState);
+    objectsDump = Platform::StateDumpSection("objects", DumpObjectStates);
+    interactivesDump = Platform::StateDumpSection("interactives", DumpInteractiveStates);
 }
 
 void Level::Update() { currentLiveTime += Platform::Time::DeltaTime(); }

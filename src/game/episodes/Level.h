@@ -16,11 +16,12 @@
 #include "game/core/ILevelScene.h"
 #include "game/core/LevelSO.h"
 #include "game/episodes/InterfaceRef.h"
-#include "platform/assets/Template.h"
+#include "platform/assets/AssetRef.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/services/StateDumpSection.h"
 
 namespace Quillmere {
 
@@ -33,8 +34,8 @@ public:
     QM_TYPE(Level)
 
     Platform::Ref<Platform::BoxCollider2D> Bounds;
-    std::vector<const Platform::Template*> CarrierPrefabs;    // CarrierLevelEpisode templates
-    std::vector<const Platform::Template*> ChallengePrefabs;  // ChallengeLevelEpisode templates
+    std::vector<Platform::TemplateRef> CarrierPrefabs;    // CarrierLevelEpisode templates
+    std::vector<Platform::TemplateRef> ChallengePrefabs;  // ChallengeLevelEpisode templates
     std::string LowVisibilityVideo;                           // video clip resource name
 
     LevelSO* So() const { return so; }
@@ -43,7 +44,8 @@ public:
     float CurrentLiveTime() const { return currentLiveTime; }
 
     // ILevelScene
-    void Init(LevelSO* levelSO, std::shared_ptr<EpisodeData> data) override;
+    // False (logged) without a level definition, or when no template serves the descriptor.
+    bool Init(LevelSO* levelSO, std::shared_ptr<EpisodeData> data) override;
     // Collected / all objects of the current episode; NaN without objects (never a win).
     float ObjectsProgress() const override;
     void SaveEpisodeState() override;
@@ -56,12 +58,15 @@ public:
     // The carrier template the counter designates: the wrap rule with n = CarrierPrefabs
     // count (not EpisodesCount) and r = RepeatEpisodesAt.
     int CarrierEpisodeIndex() const;
+    // The position in ChallengePrefabs of the template serving this item kind; -1 when none does.
+    int ChallengeTemplateIndex(const std::string& itemName) const;
     Platform::Rect GetBounds() const;
 
     // The level that owns a component: its parent level, else the level manager's current one
     // (objects of a room view sit under the room window while it is open).
     static Level* Of(const Platform::Component& component);
 
+    void Awake() override;
     void Update() override;
     void Describe(Platform::FieldVisitor& f) override;
 
@@ -73,6 +78,10 @@ private:
     LevelSO* so = nullptr;
     Platform::Ref<LevelEpisode> currentEpisode;
     float currentLiveTime = 0;
+    // "episode" and "objects" of the driver's dump: the level manager's current level and episode.
+    Platform::StateDumpSection episodeDump;
+    Platform::StateDumpSection objectsDump;
+    Platform::StateDumpSection interactivesDump;
 };
 
 }  // namespace Quillmere

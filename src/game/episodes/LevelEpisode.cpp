@@ -6,6 +6,7 @@
 #include "game/episodes/SpriteHiddenObject.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Services.h"
 #include "platform/render/Sprite.h"
 #include "platform/text/Format.h"
 #include "platform/text/Localization.h"
@@ -15,6 +16,8 @@ QM_REGISTER_COMPONENT(LevelEpisode);
 
 namespace {
 bool lowVisibilitySwitchedOn = true;
+// The remote configuration sets the switch for one run; the next run starts switched on.
+QM_SERVICE_RESET("low visibility switch", [] { lowVisibilitySwitchedOn = true; });
 }
 bool IEpisodeLowVisibility::SwitchedOn() { return lowVisibilitySwitchedOn; }
 void IEpisodeLowVisibility::SetSwitchedOn(bool on) { lowVisibilitySwitchedOn = on; }

@@ -108,8 +108,7 @@ void CloudSaveManager::Awake() {
 }
 
 void CloudSaveManager::OnDestroy() {
-    for (const auto& name : commands) Platform::DevConsole::Current().Unregister(name);
-    commands.clear();
+    commands.Clear();
     syncStateDump.reset();
     saveDump.reset();
     BaseSaveManager::OnDestroy();
@@ -334,7 +333,7 @@ void CloudSaveManager::OpenSyncWindow() {
 void CloudSaveManager::RegisterCommands() {
     auto& console = Platform::DevConsole::Current();
     auto add = [&](const std::string& name, const std::string& help, Platform::DevConsole::Command command) {
-        if (console.Register(name, help, std::move(command))) commands.push_back(name);
+        commands += console.Register(name, help, std::move(command));
     };
     add("Save.Logs", "Save.Logs <on|off>: the save's verbose log from the next start", [this](const std::vector<std::string>& args) {
         bool on = false;

@@ -111,7 +111,7 @@ private:
     int _isDebugLogs = -1;
     std::optional<Platform::StateDumpSection> syncStateDump;
     std::optional<Platform::StateDumpSection> saveDump;
-    std::vector<std::string> commands;
+    Platform::SubscriptionBag commands;  // each removes only its own command
     Platform::RoutineHandle startUp;
     Platform::RoutineHandle autoSave;
     Platform::RoutineHandle soak;

@@ -88,7 +88,7 @@ void CloudSaveSyncWindow::SaveInfoPanel::Fill(const std::shared_ptr<CloudSaveDat
         if (game && !game->Levels.empty()) {
             int index = LastUnlockedMapIndex(save);
             if (index < 0 || index >= static_cast<int>(game->Levels.size())) index = 0;
-            if (auto* level = game->Levels[static_cast<size_t>(index)]) Icon->sprite = Platform::SpriteLoader::Find(level->BackgroundIconMini);
+            if (auto* level = game->Levels[static_cast<size_t>(index)].Get()) Icon->sprite = Platform::SpriteLoader::Find(level->BackgroundIconMini);
         }
     }
     if (EpisodesCountText) EpisodesCountText->text = std::to_string(EpisodesCount(save));

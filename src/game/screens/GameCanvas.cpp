@@ -45,7 +45,7 @@ void GameCanvas::Awake() {
         return self ? self->currentObjectPanel() : nullptr;
     });
     EpisodePorts::SetPanel(panelPort);
-    consoleRegistered = Platform::DevConsole::Current().Register(
+    playCommand = Platform::DevConsole::Current().Register(
         "level.play", "level.play NAME: plays the level's current main episode", [self](const std::vector<std::string>& args) {
             if (args.empty()) {
                 Platform::Log::Error("level.play needs the level's name");
@@ -73,7 +73,7 @@ Platform::Routine GameCanvas::PlayWhenDownloaded(LevelSO* level) {
 
 void GameCanvas::OnDestroy() {
     subscriptions.Clear();
-    if (consoleRegistered) Platform::DevConsole::Current().Unregister("level.play");
+    playCommand.Reset();
     // The ports go back to their defaults with the last canvas, unless someone installed other ones since.
     screensLease.reset();
     if (EpisodePorts::Panel() == panelPort.get()) EpisodePorts::SetPanel(nullptr);

@@ -60,7 +60,7 @@ public:
 private:
     Platform::Routine PlayWhenDownloaded(LevelSO* level);
     Platform::Ref<HiddenObjectsPanel> _currentObjectPanel;
-    bool consoleRegistered = false;
+    Platform::Subscription playCommand;  // "level.play"
     Platform::SubscriptionBag subscriptions;
     std::shared_ptr<InLevelScreens::Lease> screensLease;
     std::shared_ptr<IHiddenObjectsPanel> panelPort;

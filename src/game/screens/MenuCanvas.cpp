@@ -23,7 +23,7 @@ void MenuCanvas::Awake() {
     if (!MenuWindow) Build();
     dump.emplace("menu", [this] { return DumpState(); });
     Platform::Ref<MenuCanvas> self = this;
-    consoleRegistered = Platform::DevConsole::Current().Register(
+    openCommand = Platform::DevConsole::Current().Register(
         "menu.open", "menu.open [TAB]: opens the main menu (on tab 0 by default)", [self](const std::vector<std::string>& args) {
             int tab = 0;
             if (!args.empty()) {
@@ -40,7 +40,7 @@ void MenuCanvas::Awake() {
 
 void MenuCanvas::OnDestroy() {
     dump.reset();
-    if (consoleRegistered) Platform::DevConsole::Current().Unregister("menu.open");
+    openCommand.Reset();
     screensLease.reset();
 }
 

@@ -42,7 +42,7 @@ private:
     void Build();
     std::shared_ptr<InLevelScreens::Lease> screensLease;
     std::optional<Platform::StateDumpSection> dump;
-    bool consoleRegistered = false;
+    Platform::Subscription openCommand;  // "menu.open"
 };
 
 }  // namespace Quillmere

@@ -20,7 +20,7 @@ void Animator::Describe(FieldVisitor& f) {
 }
 
 void Animator::OnEnable() {
-    if (initialisedFor != controller || !keepStateOnDisable) Reset();
+    if (initialisedFor != IdOf(controller) || !keepStateOnDisable) Reset();
 }
 
 void Animator::Update() {
@@ -29,7 +29,7 @@ void Animator::Update() {
 }
 
 void Animator::Reset() {
-    initialisedFor = controller;
+    initialisedFor = IdOf(controller);
     parameters.clear();
     layers.clear();
     if (!controller) return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
+#include "platform/assets/AssetRef.h"
 #include "platform/engine/Component.h"
 
 namespace Platform {
@@ -17,7 +18,8 @@ namespace Platform {
 class Animator : public Component {
 public:
     QM_TYPE(Animator)
-    AnimatorController* controller = nullptr;
+    // By name; reads as none once its pack is unloaded or the controller replaced.
+    AssetRef<AnimatorController> controller;
     float speed = 1;
     bool unscaledTime = false;
     // When false (the default) the state machine starts again from its default state on enable.
@@ -61,9 +63,11 @@ private:
         bool fresh = true;  // events at the start time fire on the first step after entering
     };
     void Reset();
-    // Starts the state machine again when the controller was set or changed since.
+    // Starts the state machine again when the controller was set or changed since. Told apart by
+    // instance id: a controller made where a freed one lived is a new one.
+    static uint64_t IdOf(const AnimatorController* c) { return c ? c->InstanceId() : 0; }
     void EnsureInitialised() {
-        if (initialisedFor != controller) Reset();
+        if (initialisedFor != IdOf(controller)) Reset();
     }
     void Enter(int layer, int state, float time);
     bool ConditionsHold(const StateTransition& t) const;
@@ -73,7 +77,7 @@ private:
 
     std::map<std::string, Parameter> parameters;
     std::vector<LayerState> layers;
-    AnimatorController* initialisedFor = nullptr;
+    uint64_t initialisedFor = 0;  // instance id of the controller the state machine was built for
 };
 
 }  // namespace Platform

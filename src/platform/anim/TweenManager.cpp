@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Services.h"
 
 namespace Platform {
 
@@ -45,19 +46,17 @@ std::unique_ptr<TweenManager>& Holder() {
 
 }  // namespace
 
-TweenManager::TweenManager(Engine& e) : engine(&e) {
-    engineAlive = e.ApplicationQuitting.Add([] {});
-    e.AddSystem(this);
-}
+// Tweens of one run never step in the next.
+QM_SERVICE_RESET("tweens", [] { Holder().reset(); });
 
-TweenManager::~TweenManager() {
-    if (engineAlive.Connected()) engine->RemoveSystem(this);
-}
+TweenManager::TweenManager(Engine& e) : engine(&e) { frameHook = e.AddSystem(this); }
+
+TweenManager::~TweenManager() = default;
 
 TweenManager& TweenManager::Get() {
     auto& m = Holder();
     Engine& current = Engine::Get();
-    if (!m || !m->engineAlive.Connected() || m->engine != &current) {
+    if (!m || !m->frameHook.Connected() || m->engine != &current) {
         m.reset();
         m = std::make_unique<TweenManager>(current);
     }

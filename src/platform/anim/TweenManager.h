@@ -34,7 +34,7 @@ private:
     void Sweep();
 
     Engine* engine;
-    Subscription engineAlive;  // disconnects when the engine is destroyed
+    Subscription frameHook;  // empty once the engine is destroyed
     std::vector<std::shared_ptr<TweenData>> tweens;
     bool stepping = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/assets/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Services.h"
 
 namespace Platform {
 
@@ -16,6 +17,9 @@ Assets& Assets::Get() {
     static Assets instance;
     return instance;
 }
+
+// Documents and resources of one run are not seen by the next.
+QM_SERVICE_RESET("assets", [] { Assets::Get().Clear(); });
 
 bool Assets::IsSkippedFolder(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& skip) {
     if (skip.empty()) return false;
@@ -109,9 +113,10 @@ bool Assets::LoadDocument(Json&& j, const std::string& document, const std::stri
         Template t{j["template"].get<std::string>(), document, std::move(j["root"])};
         std::string name = t.name;
         if (auto old = templates.find(name); old != templates.end())
-            Log::Warning("Template \"" + name + "\" is defined twice (" + old->second.first.document + " and " +
+            Log::Warning("Template \"" + name + "\" is defined twice (" + old->second.first->document + " and " +
                          document + "); the later one is used");
-        templates[name] = {std::move(t), source};
+        // A new object, not the old one overwritten: references to the old one see it go.
+        templates[name] = {std::make_shared<const Template>(std::move(t)), source};
         return true;
     }
     if (j.contains("assets")) {
@@ -246,7 +251,7 @@ DataAsset* Assets::AddAsset(std::unique_ptr<DataAsset> asset, const std::string&
 
 void Assets::AddTemplate(Template t, const std::string& source) {
     std::string name = t.name;
-    templates[name] = {std::move(t), source};
+    templates[name] = {std::make_shared<const Template>(std::move(t)), source};
 }
 
 void Assets::UnloadSource(const std::string& source) {
@@ -262,7 +267,11 @@ void Assets::UnloadSource(const std::string& source) {
         }
     }
     for (auto& [type, table] : resources)
-        std::erase_if(table, [&](auto& kv) { return kv.second.source == source; });
+        std::erase_if(table, [&](auto& kv) {
+            if (kv.second.source != source) return false;
+            if (kv.second.markUnloaded) kv.second.markUnloaded();
+            return true;
+        });
 }
 
 void Assets::Clear() {
@@ -270,13 +279,21 @@ void Assets::Clear() {
     scenes.clear();
     assetOrder.clear();
     assets.clear();
+    for (auto& [type, table] : resources)
+        for (auto& [name, entry] : table)
+            if (entry.markUnloaded) entry.markUnloaded();
     resources.clear();
     loaders.clear();
 }
 
 const Template* Assets::FindTemplate(const std::string& name) const {
     auto it = templates.find(name);
-    return it == templates.end() ? nullptr : &it->second.first;
+    return it == templates.end() ? nullptr : it->second.first.get();
+}
+
+std::shared_ptr<const Template> Assets::FindTemplateShared(const std::string& name) const {
+    auto it = templates.find(name);
+    return it == templates.end() ? nullptr : it->second.first;
 }
 
 const SceneDocument* Assets::FindScene(const std::string& name) const {

@@ -7,12 +7,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/DataAsset.h"
+#include "platform/assets/PackResource.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Scene.h"
 
@@ -43,6 +45,8 @@ public:
     void Clear();
 
     const Template* FindTemplate(const std::string& name) const;
+    // The template for a reference that must notice when it goes (TemplateRef).
+    std::shared_ptr<const Template> FindTemplateShared(const std::string& name) const;
     const SceneDocument* FindScene(const std::string& name) const;
     DataAsset* FindAsset(const std::string& name) const;
     template <class T> T* Find(const std::string& name) const { return dynamic_cast<T*>(FindAsset(name)); }
@@ -58,7 +62,15 @@ public:
 
     // Named resources (sprites, clips, curves); a loader per type may create them on demand.
     template <class T> void AddResource(const std::string& name, std::shared_ptr<T> r, const std::string& source = "builtin") {
-        resources[std::type_index(typeid(T))][name] = {std::static_pointer_cast<void>(r), source};
+        std::function<void()> markUnloaded;
+        if constexpr (std::is_base_of_v<PackResource, T>) {
+            // Holders keep the resource alive; they learn from the mark that its pack went.
+            std::weak_ptr<T> weak = r;
+            markUnloaded = [weak] {
+                if (auto held = weak.lock()) static_cast<PackResource&>(*held).unloaded = true;
+            };
+        }
+        resources[std::type_index(typeid(T))][name] = {std::static_pointer_cast<void>(r), source, std::move(markUnloaded)};
     }
     template <class T> std::shared_ptr<T> FindResource(const std::string& name) {
         auto& table = resources[std::type_index(typeid(T))];
@@ -67,7 +79,7 @@ public:
         auto loader = loaders.find(std::type_index(typeid(T)));
         if (loader == loaders.end()) return nullptr;
         auto made = loader->second(name);
-        if (made) table[name] = {made, "loader"};
+        if (made) table[name] = {made, "loader", {}};
         return std::static_pointer_cast<T>(made);
     }
     template <class T> void SetResourceLoader(std::function<std::shared_ptr<T>(const std::string&)> loader) {
@@ -86,6 +98,7 @@ private:
     struct ResourceEntry {
         std::shared_ptr<void> value;
         std::string source;
+        std::function<void()> markUnloaded;  // for PackResources: marks the resource gone
     };
     struct PendingAsset {
         nlohmann::json json;
@@ -96,7 +109,7 @@ private:
                       std::vector<PendingAsset>& assetsOut);
     bool FinishAssets(std::vector<PendingAsset>& pending, const std::string& source);
 
-    std::map<std::string, std::pair<Template, std::string>> templates;
+    std::map<std::string, std::pair<std::shared_ptr<const Template>, std::string>> templates;
     std::map<std::string, SceneDocument> scenes;
     std::map<std::string, AssetEntry> assets;
     std::vector<DataAsset*> assetOrder;

@@ -84,7 +84,7 @@ public:
             return result;
         }
         for (auto& c : components)
-            if (c) Engine::CallHook(c.Get(), &Component::OnAfterLoad, "OnAfterLoad");
+            if (c) detail::CallHook(c.Get(), &Component::OnAfterLoad, "OnAfterLoad");
         for (auto& r : roots) {
             if (!r.object) continue;
             result.roots.push_back(r.object.Get());

@@ -14,7 +14,7 @@ std::map<std::string, TypeRegistry::ComponentFactory, std::less<>>& Components()
     static std::map<std::string, TypeRegistry::ComponentFactory, std::less<>> m;
     return m;
 }
-std::map<std::string, TypeRegistry::AssetFactory, std::less<>>& Assets() {
+std::map<std::string, TypeRegistry::AssetFactory, std::less<>>& AssetFactories() {
     static std::map<std::string, TypeRegistry::AssetFactory, std::less<>> m;
     return m;
 }
@@ -59,7 +59,7 @@ bool TypeRegistry::RegisterComponent(std::string_view name, ComponentFactory fac
     return true;
 }
 bool TypeRegistry::RegisterAsset(std::string_view name, AssetFactory factory) {
-    Assets()[std::string(name)] = std::move(factory);
+    AssetFactories()[std::string(name)] = std::move(factory);
     return true;
 }
 std::unique_ptr<Component> TypeRegistry::CreateComponent(std::string_view name) {
@@ -67,11 +67,11 @@ std::unique_ptr<Component> TypeRegistry::CreateComponent(std::string_view name) 
     return it == Components().end() ? nullptr : it->second();
 }
 std::unique_ptr<DataAsset> TypeRegistry::CreateAsset(std::string_view name) {
-    auto it = Assets().find(name);
-    return it == Assets().end() ? nullptr : it->second();
+    auto it = AssetFactories().find(name);
+    return it == AssetFactories().end() ? nullptr : it->second();
 }
 bool TypeRegistry::HasComponent(std::string_view name) { return Components().find(name) != Components().end(); }
-bool TypeRegistry::HasAsset(std::string_view name) { return Assets().find(name) != Assets().end(); }
+bool TypeRegistry::HasAsset(std::string_view name) { return AssetFactories().find(name) != AssetFactories().end(); }
 std::vector<std::string> TypeRegistry::ComponentNames() {
     std::vector<std::string> out;
     for (auto& [k, v] : Components()) out.push_back(k);

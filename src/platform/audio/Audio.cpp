@@ -3,30 +3,22 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Services.h"
 
 namespace Platform {
 
-namespace {
-std::unique_ptr<AudioBackend>& Holder() {
-    static std::unique_ptr<AudioBackend> backend;
-    return backend;
+std::shared_ptr<AudioBackend> AudioBackend::CreateDefault() {
+    auto made = std::make_shared<NullAudioBackend>();
+    made->SetMasterVolume(AudioListener::Volume());
+    return made;
 }
-}  // namespace
 
-AudioBackend& Audio::Backend() {
-    auto& b = Holder();
-    if (!b) {
-        b = std::make_unique<NullAudioBackend>();
-        b->SetMasterVolume(AudioListener::Volume());
-    }
-    return *b;
-}
+AudioBackend& Audio::Backend() { return Services::Get<AudioBackend>(); }
 
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
-    auto& b = Holder();
-    if (b) b->StopAll();
-    b = std::move(backend);
-    if (b) b->SetMasterVolume(AudioListener::Volume());
+    if (AudioBackend* old = Services::Find<AudioBackend>()) old->StopAll();
+    if (backend) backend->SetMasterVolume(AudioListener::Volume());
+    Services::Set<AudioBackend>(std::move(backend));
 }
 
 NullAudioBackend& Audio::UseNullBackend() {

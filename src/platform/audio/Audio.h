@@ -1,6 +1,7 @@
 #pragma once
-// The mixer in use. Until the application picks one (CreateDesktopAudio on the desktop) a
-// null mixer is used, so sounds never fail for lack of a device.
+// The mixer in use, kept in the service table. Until the application picks one
+// (CreateDesktopAudio on the desktop) a null mixer is used, so sounds never fail for lack of a
+// device.
 #include <memory>
 
 #include "platform/audio/AudioBackend.h"

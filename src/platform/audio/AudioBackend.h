@@ -4,6 +4,7 @@
 // an id that has ended (or came from another mixer) is ignored, so a stale id never touches
 // a sound that reused its channel.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Platform {
@@ -15,6 +16,8 @@ using AudioVoice = uint64_t;  // 0 means "no voice"
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
+    // The mixer of the service table until the application picks one: a null mixer.
+    static std::shared_ptr<AudioBackend> CreateDefault();
     virtual std::string Name() const = 0;
 
     // Starts a clip at a volume of 0..1, looping or once; 0 when it could not be started.

@@ -117,14 +117,7 @@ std::shared_ptr<AudioClip> AudioClip::Find(const std::string& name) {
 }
 
 void FieldCodec<std::shared_ptr<AudioClip>>::Read(const Json& j, std::shared_ptr<AudioClip>& v, FieldContext& ctx) {
-    if (!j.is_string()) {
-        ctx.Error("expected an audio clip name");
-        return;
-    }
-    std::string name = j.get<std::string>();
-    v = AudioClip::Find(name);
-    // A missing sound must not keep a scene from loading: the field stays empty.
-    if (!v) ctx.Warning("unknown audio clip \"" + name + "\"");
+    ReadNamedResource(j, v, ctx, "audio clip", [](const std::string& name) { return AudioClip::Find(name); });
 }
 
 int AudioClip::LoadFolder(const std::filesystem::path& folder, const std::string& source,

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/assets/Field.h"
+#include "platform/assets/PackResource.h"
 
 namespace Platform {
 
-struct AudioClip {
+struct AudioClip : PackResource {
     std::string name;
     std::string path;   // sound file; empty for clips made in code
     float length = 0;   // seconds; 0 when unknown

@@ -53,7 +53,7 @@ void AudioSource::Play() {
     if (voice) backend.Stop(voice);
     voice = 0;
     state = State::Stopped;
-    if (!clip) return;
+    if (!clip || clip->Missing("Sound clip", clip->name)) return;  // none, or its pack was unloaded
     voice = backend.Play(*clip, EffectiveVolume(), loop);
     voiceLoops = loop;
     state = State::Playing;

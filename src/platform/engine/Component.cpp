@@ -42,12 +42,12 @@ void Component::SetEnabled(bool value) {
     if (value && !enabledCalled) {
         enabledCalled = true;
         RefreshLive();
-        Engine::CallHook(this, &Component::OnEnable, "OnEnable");
+        detail::CallHook(this, &Component::OnEnable, "OnEnable");
         if (!started) Engine::Get().QueueStart(this);
     } else if (!value && enabledCalled) {
         enabledCalled = false;
         RefreshLive();
-        Engine::CallHook(this, &Component::OnDisable, "OnDisable");
+        detail::CallHook(this, &Component::OnDisable, "OnDisable");
     }
 }
 

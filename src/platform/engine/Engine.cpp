@@ -16,6 +16,7 @@ Engine::Engine() : clock(std::make_unique<SystemClock>()) {
 }
 
 Engine::~Engine() {
+    destroying = true;
     // Scenes go first so that their components' hooks still see a working engine.
     while (!scenes.empty()) UnloadSceneImmediate(scenes.back().get());
     routines.StopAll();
@@ -35,7 +36,7 @@ Engine& Engine::Get() {
     return *current;
 }
 
-void Engine::CallHook(Component* c, void (Component::*hook)(), const char* hookName) {
+void detail::CallHook(Component* c, void (Component::*hook)(), const char* hookName) {
     try {
         (c->*hook)();
     } catch (const std::exception& e) {
@@ -45,14 +46,11 @@ void Engine::CallHook(Component* c, void (Component::*hook)(), const char* hookN
     }
 }
 
-void Engine::AddSystem(EngineSystem* system) {
-    if (std::find(systems.begin(), systems.end(), system) == systems.end()) systems.push_back(system);
-}
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems, system); }
+Subscription Engine::AddSystem(EngineSystem* system) { return systems.Add(system); }
 
 void Engine::Tick(double dt) {
     if (dt < 0) dt = 0;
-    for (auto* s : std::vector<EngineSystem*>(systems)) s->BeginFrame();
+    systems.ForEach([](EngineSystem* s) { s->BeginFrame(); });
 
     time.frameCount++;
     time.unscaledDeltaTime = std::min(dt, time.maximumDeltaTime);
@@ -65,13 +63,13 @@ void Engine::Tick(double dt) {
     routines.unscaledTime = time.unscaledTime;
 
     RunStarts();
-    for (auto* s : std::vector<EngineSystem*>(systems)) s->Update();
+    systems.ForEach([](EngineSystem* s) { s->Update(); });
     RunUpdates(false);
     routines.Step(time.frameCount, time.time, time.unscaledTime);
     RunUpdates(true);
-    for (auto* s : std::vector<EngineSystem*>(systems)) s->LateUpdate();
+    systems.ForEach([](EngineSystem* s) { s->LateUpdate(); });
     EndOfFrame();
-    for (auto* s : std::vector<EngineSystem*>(systems)) s->Render();
+    systems.ForEach([](EngineSystem* s) { s->Render(); });
 }
 
 void Engine::RunStarts() {
@@ -81,7 +79,7 @@ void Engine::RunStarts() {
         Component* c = ref.Get();
         if (!c || c->started || c->destroyRequested || !c->IsActiveAndEnabled()) continue;
         c->started = true;
-        CallHook(c, &Component::Start, "Start");
+        detail::CallHook(c, &Component::Start, "Start");
     }
 }
 
@@ -262,11 +260,11 @@ void Engine::DestroyComponentNow(Component* c) {
     if (c->enabledCalled) {
         c->enabledCalled = false;
         c->RefreshLive();
-        CallHook(c, &Component::OnDisable, "OnDisable");
+        detail::CallHook(c, &Component::OnDisable, "OnDisable");
     }
     if (!ref) return;
     routines.StopAllOf(c);
-    if (c->awoken) CallHook(c, &Component::OnDestroy, "OnDestroy");
+    if (c->awoken) detail::CallHook(c, &Component::OnDestroy, "OnDestroy");
     if (!ref) return;
     auto owned = c->object->DetachComponent(c);
     owned.reset();
@@ -292,7 +290,7 @@ void Engine::DestroyObjectNow(SceneObject* o) {
     for (auto& c : comps) {
         if (!c) continue;
         routines.StopAllOf(c.Get());
-        if (c && c->awoken) CallHook(c.Get(), &Component::OnDestroy, "OnDestroy");
+        if (c && c->awoken) detail::CallHook(c.Get(), &Component::OnDestroy, "OnDestroy");
     }
     if (!ref) return;
     std::unique_ptr<SceneObject> owned;

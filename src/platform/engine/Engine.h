@@ -13,6 +13,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Subscription.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
@@ -50,8 +51,9 @@ public:
     Clock& GetClock() { return *clock; }
     void SetClock(std::unique_ptr<Clock> c) { clock = std::move(c); }
 
-    void AddSystem(EngineSystem* system);
-    void RemoveSystem(EngineSystem* system);
+    // Hooks a system into every frame for as long as the token lives (an engine that goes first
+    // leaves the token empty); systems run in the order they were added.
+    [[nodiscard]] Subscription AddSystem(EngineSystem* system);
 
     // Scenes.
     Scene& ActiveScene();
@@ -67,8 +69,8 @@ public:
     SceneOperationPtr UnloadSceneAsync(Scene* scene);
     // Destroys a scene and its objects at once (tools and tests).
     void UnloadSceneImmediate(Scene* scene);
-    Event<Scene*> SceneLoaded;
-    Event<Scene*> SceneUnloaded;
+    OwnedEvent<Engine, Scene*> SceneLoaded;
+    OwnedEvent<Engine, Scene*> SceneUnloaded;
 
     // Every component of type T in loaded scenes, in creation order.
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
@@ -95,12 +97,23 @@ public:
     void Quit();
     bool HasFocus() const { return focused; }
     bool QuitRequested() const { return quitRequested; }
-    Event<bool> ApplicationFocusChanged;
-    Event<bool> ApplicationPaused;
-    Event<> ApplicationQuitting;
+    // From Quit() on, and while the engine is being destroyed: teardown code runs, and nothing
+    // new may be made for it (singletons' Instance() then only returns what exists).
+    bool IsShuttingDown() const { return quitRequested || destroying; }
+    OwnedEvent<Engine, bool> ApplicationFocusChanged;
+    OwnedEvent<Engine, bool> ApplicationPaused;
+    OwnedEvent<Engine> ApplicationQuitting;
     int targetFrameRate = 60;
 
-    // Internals used by scene objects and components.
+private:
+    // Internals used by scene objects, components and destruction; game code goes through
+    // Destroy/DestroyImmediate and AddComponent, which keep the frame's walks safe.
+    friend class Component;
+    friend class SceneObject;
+    friend void Destroy(SceneObject* object);
+    friend void Destroy(Component* component);
+    friend void DestroyImmediate(SceneObject* object);
+    friend void DestroyImmediate(Component* component);
     void Register(Component* c);
     void Unregister(Component* c);
     void QueueStart(Component* c);
@@ -108,10 +121,7 @@ public:
     void RequestDestroy(Component* c);
     void DestroyObjectNow(SceneObject* o);
     void DestroyComponentNow(Component* c);
-    // Runs a hook, logging anything it throws.
-    static void CallHook(Component* c, void (Component::*hook)(), const char* hookName);
 
-private:
     void RunStarts();
     void RunUpdates(bool late);
     template <bool Late> void RunHookList(std::vector<Component*>& list);
@@ -126,7 +136,7 @@ private:
     RoutineScheduler routines;
     Random random;
     std::unique_ptr<Clock> clock;
-    std::vector<EngineSystem*> systems;
+    Registrations<EngineSystem*> systems;
     std::vector<std::unique_ptr<Scene>> scenes;
     Scene* activeScene = nullptr;
     Scene* persistentScene = nullptr;
@@ -151,7 +161,13 @@ private:
     std::vector<PendingUnload> pendingUnloads;
     bool focused = true;
     bool quitRequested = false;
+    bool destroying = false;
 };
+
+namespace detail {
+// Runs a hook, logging anything it throws (the engine, scene objects and document loading).
+void CallHook(Component* c, void (Component::*hook)(), const char* hookName);
+}  // namespace detail
 
 // Shorthands for the current engine.
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {

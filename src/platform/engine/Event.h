@@ -3,6 +3,9 @@
 // reset or destroyed, so a component that keeps its subscriptions as members never leaves a
 // dangling listener behind.
 //
+// OwnedEvent is an event that belongs to one class (a scene was loaded, a save started, a pack
+// arrived): everyone may subscribe, only the owner may raise it.
+//
 // Raise rules: listeners run in the order they were added; one removed during a raise is not
 // called afterwards; one added during a raise is not called by that raise; a listener that
 // throws is logged and the ones after it still run.
@@ -14,59 +17,9 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Subscription.h"
 
 namespace Platform {
-
-namespace detail {
-struct EventStateBase {
-    virtual ~EventStateBase() = default;
-    virtual void Remove(uint64_t id) = 0;
-};
-}  // namespace detail
-
-// Scoped connection to an Event; move-only. Destroying or resetting it disconnects.
-class Subscription {
-public:
-    Subscription() = default;
-    Subscription(std::weak_ptr<detail::EventStateBase> state, uint64_t id) : state(std::move(state)), id(id) {}
-    Subscription(Subscription&& o) noexcept : state(std::move(o.state)), id(o.id) { o.id = 0; }
-    Subscription& operator=(Subscription&& o) noexcept {
-        if (this != &o) {
-            Reset();
-            state = std::move(o.state);
-            id = o.id;
-            o.id = 0;
-        }
-        return *this;
-    }
-    Subscription(const Subscription&) = delete;
-    Subscription& operator=(const Subscription&) = delete;
-    ~Subscription() { Reset(); }
-
-    void Reset() {
-        if (id != 0) {
-            if (auto s = state.lock()) s->Remove(id);
-        }
-        state.reset();
-        id = 0;
-    }
-    bool Connected() const { return id != 0 && !state.expired(); }
-
-private:
-    std::weak_ptr<detail::EventStateBase> state;
-    uint64_t id = 0;
-};
-
-// Keeps several subscriptions of one owner together.
-class SubscriptionBag {
-public:
-    void Add(Subscription s) { subscriptions.push_back(std::move(s)); }
-    SubscriptionBag& operator+=(Subscription s) { Add(std::move(s)); return *this; }
-    void Clear() { subscriptions.clear(); }
-    size_t Size() const { return subscriptions.size(); }
-private:
-    std::vector<Subscription> subscriptions;
-};
 
 template <class... Args>
 class Event {
@@ -119,7 +72,7 @@ private:
         Listener fn;
         bool removed;
     };
-    struct State : detail::EventStateBase {
+    struct State : detail::RegistrationOwner {
         std::vector<Slot> slots;
         uint64_t nextId = 0;
         int raising = 0;
@@ -134,6 +87,22 @@ private:
         }
     };
     std::shared_ptr<State> state;
+};
+
+// An event that anyone may subscribe to and only Owner may raise.
+template <class Owner, class... Args>
+class OwnedEvent {
+public:
+    using Listener = typename Event<Args...>::Listener;
+
+    [[nodiscard]] Subscription Add(Listener listener) { return event.Add(std::move(listener)); }
+    size_t ListenerCount() const { return event.ListenerCount(); }
+
+private:
+    friend Owner;
+    void Raise(Args... args) const { event.Raise(args...); }
+    void Clear() { event.Clear(); }
+    Event<Args...> event;
 };
 
 }  // namespace Platform

@@ -24,13 +24,16 @@ public:
     // Finds an object by its path from the scene root ("Root/Child/Grandchild").
     SceneObject* Find(std::string_view path) const;
 
-    // Engine internals.
-    void AddRoot(std::unique_ptr<SceneObject> root, int index = -1);
-    std::unique_ptr<SceneObject> RemoveRoot(SceneObject* root);
     int RootIndex(const SceneObject* root) const;
     bool loaded = false;
 
 private:
+    // Ownership of roots moves only through the engine and scene objects.
+    friend class Engine;
+    friend class SceneObject;
+    friend void DontDestroyOnLoad(SceneObject* object);
+    void AddRoot(std::unique_ptr<SceneObject> root, int index = -1);
+    std::unique_ptr<SceneObject> RemoveRoot(SceneObject* root);
     std::string name;
     std::vector<std::unique_ptr<SceneObject>> roots;
 };

@@ -88,19 +88,19 @@ void SceneObject::RefreshActivity() {
             if (should) {
                 if (!c->awoken) {
                     c->awoken = true;
-                    Engine::CallHook(c, &Component::Awake, "Awake");
+                    detail::CallHook(c, &Component::Awake, "Awake");
                 }
                 if (c && c->enabled && !c->enabledCalled && r->activeInHierarchy) {
                     c->enabledCalled = true;
                     c->RefreshLive();
-                    Engine::CallHook(c, &Component::OnEnable, "OnEnable");
+                    detail::CallHook(c, &Component::OnEnable, "OnEnable");
                     if (c && !c->started) engine.QueueStart(c);
                 }
             } else {
                 if (c->enabledCalled) {
                     c->enabledCalled = false;
                     c->RefreshLive();
-                    Engine::CallHook(c, &Component::OnDisable, "OnDisable");
+                    detail::CallHook(c, &Component::OnDisable, "OnDisable");
                 }
                 if (c) engine.Routines().StopAllOf(c);
             }
@@ -118,11 +118,11 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     if (!activeInHierarchy) return;
     Ref<Component> ref(raw);
     raw->awoken = true;
-    Engine::CallHook(raw, &Component::Awake, "Awake");
+    detail::CallHook(raw, &Component::Awake, "Awake");
     if (ref && raw->enabled && !raw->enabledCalled && activeInHierarchy) {
         raw->enabledCalled = true;
         raw->RefreshLive();
-        Engine::CallHook(raw, &Component::OnEnable, "OnEnable");
+        detail::CallHook(raw, &Component::OnEnable, "OnEnable");
         if (ref) engine.QueueStart(raw);
     }
 }

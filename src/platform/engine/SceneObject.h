@@ -97,18 +97,18 @@ public:
         return nullptr;
     }
 
-    // Engine internals.
+private:
+    // Engine internals: only the engine, scenes and destruction move ownership or run hooks, so
+    // game code can never free an object that a walk of the tree still holds.
+    friend class Engine;
+    friend class Scene;
+    explicit SceneObject(std::string name);
     void Attach(std::unique_ptr<Component> c);
     std::unique_ptr<Component> DetachComponent(Component* c);
     std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
     void AdoptChild(std::unique_ptr<SceneObject> child, int index = -1);
     void SetSceneOfRoot(Scene* s) { scene = s; }
     void RefreshActivity();  // recomputes activity after a parent change, running hooks
-
-private:
-    friend class Engine;
-    friend class Scene;
-    explicit SceneObject(std::string name);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy) return;
         for (auto* t : GetComponents<T>()) out.push_back(t);

@@ -46,11 +46,10 @@ void InjectedInput::Poll(std::vector<InputEvent>& out) {
 Input::Input() {
     current = this;
     engine = &Engine::Get();
-    engine->AddSystem(this);
+    frameHook = engine->AddSystem(this);
 }
 
 Input::~Input() {
-    if (Engine::Current() == engine) engine->RemoveSystem(this);
     if (current == this) current = nullptr;
 }
 

@@ -109,6 +109,7 @@ private:
     std::set<KeyCode> keysHeld, keysDown, keysUp;
     std::string text;
     Engine* engine = nullptr;
+    Subscription frameHook;  // this system in the engine's frame
 };
 
 }  // namespace Platform

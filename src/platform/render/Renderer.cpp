@@ -42,12 +42,11 @@ struct SortKey {
 }  // namespace
 
 Renderer::Renderer() : engine(&Engine::Get()) {
-    engine->AddSystem(this);
+    frameHook = engine->AddSystem(this);
     current = this;
 }
 
 Renderer::~Renderer() {
-    if (Engine::Current() == engine) engine->RemoveSystem(this);
     if (current == this) current = nullptr;
 }
 

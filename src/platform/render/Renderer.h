@@ -52,6 +52,7 @@ private:
     void DrawCamera(DrawList& list, Camera& camera, bool first, std::vector<WorldRenderer*>& scratch);
 
     Engine* engine = nullptr;
+    Subscription frameHook;  // this system in the engine's frame
     RenderBackend* backend = nullptr;
     DrawList frame;
     Color clearColor = Color::Black();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/Services.h"
+
 namespace Platform {
 namespace {
 int width = Screen::DefaultWidth;
@@ -22,5 +24,7 @@ void Screen::Reset() {
     height = DefaultHeight;
     pixelScale = 1;
 }
+
+QM_SERVICE_RESET("screen size", [] { Screen::Reset(); });
 
 }  // namespace Platform

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Services.h"
 
 namespace Platform {
 namespace {
@@ -51,5 +52,7 @@ int SortingLayers::IndexOf(const std::string& name) {
 bool SortingLayers::Exists(const std::string& name) { return Layers().index.count(name) > 0; }
 
 void SortingLayers::Reset() { SetNames({"Default"}); }
+
+QM_SERVICE_RESET("sorting layers", [] { SortingLayers::Reset(); });
 
 }  // namespace Platform

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "platform/assets/Field.h"
+#include "platform/assets/PackResource.h"
 #include "platform/engine/Math.h"
 
 namespace Platform {
 
-struct Sprite {
+struct Sprite : PackResource {
     std::string name;
     std::string path;           // image file; empty for sprites made in code
     Vec2 pixelSize{1, 1};       // width and height of the part used (rect, or the whole image) in pixels

@@ -139,13 +139,7 @@ std::shared_ptr<Sprite> Sprite::Solid(const std::string& name, int width, int he
 }
 
 void FieldCodec<SpritePtr>::Read(const Json& j, SpritePtr& v, FieldContext& ctx) {
-    if (!j.is_string()) {
-        ctx.Error("expected a sprite name");
-        return;
-    }
-    std::string name = j.get<std::string>();
-    v = SpriteLoader::Find(name);
-    if (!v) ctx.Warning("no sprite named \"" + name + "\"; drawn as none");
+    ReadNamedResource(j, v, ctx, "sprite", [](const std::string& name) { return SpriteLoader::Find(name); });
 }
 
 bool SpriteLoader::ReadPngSize(const fs::path& file, Vec2& size) {

@@ -31,7 +31,8 @@ Rect SpriteRenderer::WorldBounds() const {
 }
 
 void SpriteRenderer::Draw(DrawList& list, const Camera& camera) const {
-    if (!sprite) return;
+    // A sprite whose pack was unloaded is not drawn (and said once).
+    if (!sprite || sprite->Missing("Sprite", sprite->name)) return;
     Vec2 c[4];
     WorldCorners(c);
     Affine2D toScreen = camera.WorldToScreenMatrix();

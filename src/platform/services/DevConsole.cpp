@@ -5,6 +5,8 @@
 #include <exception>
 #include <memory>
 
+#include "platform/engine/Services.h"
+
 namespace Platform {
 namespace {
 
@@ -31,28 +33,43 @@ struct ScopedCapture {
 
 }  // namespace
 
-DevConsole& DevConsole::Current() {
-    static DevConsole console;
-    return console;
-}
+DevConsole& DevConsole::Current() { return Services::Get<DevConsole>(); }
 
-bool DevConsole::Register(const std::string& name, const std::string& help, Command command) {
+DevConsole::DevConsole() : state(std::make_shared<State>()) {}
+
+Subscription DevConsole::Register(const std::string& name, const std::string& help, Command command) {
     if (name.empty() || HasBlank(name) || name == "help" || !command) {
         Log::Error("DevConsole: cannot register the command \"" + name + "\"");
-        return false;
+        return {};
     }
-    if (commands.count(name)) Log::Warning("DevConsole: the command \"" + name + "\" is registered again; replaced");
-    commands[name] = Entry{help, std::move(command)};
-    return true;
+    auto& entries = state->commands[name];
+    if (!entries.empty()) Log::Warning("DevConsole: the command \"" + name + "\" is registered again; replaced");
+    uint64_t id = ++state->nextId;
+    entries.push_back(Entry{id, help, std::move(command)});
+    return Subscription(state, id);
 }
 
-bool DevConsole::Unregister(const std::string& name) { return commands.erase(name) > 0; }
+void DevConsole::State::Remove(uint64_t id) {
+    for (auto it = commands.begin(); it != commands.end(); ++it) {
+        auto& entries = it->second;
+        auto found = std::find_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
+        if (found == entries.end()) continue;
+        entries.erase(found);
+        if (entries.empty()) commands.erase(it);
+        return;
+    }
+}
 
-bool DevConsole::Has(const std::string& name) const { return commands.count(name) > 0; }
+const DevConsole::Entry* DevConsole::Find(const std::string& name) const {
+    auto it = state->commands.find(name);
+    return it == state->commands.end() || it->second.empty() ? nullptr : &it->second.back();
+}
+
+bool DevConsole::Has(const std::string& name) const { return Find(name) != nullptr; }
 
 std::vector<std::string> DevConsole::Names() const {
     std::vector<std::string> names;
-    for (const auto& [name, entry] : commands) names.push_back(name);
+    for (const auto& [name, entries] : state->commands) names.push_back(name);
     return names;
 }
 
@@ -124,12 +141,12 @@ void DevConsole::Run(const std::vector<std::string>& words, bool& ok) const {
         ok = true;
         return;
     }
-    auto it = commands.find(name);
-    if (it == commands.end()) {
+    const Entry* entry = Find(name);
+    if (!entry) {
         Log::Error("DevConsole: unknown command \"" + name + "\" (\"help\" lists the commands)");
         return;
     }
-    Command command = it->second.command;  // a copy: the command may unregister itself
+    Command command = entry->command;  // a copy: the command may remove itself
     try {
         command(args);
         ok = true;
@@ -142,13 +159,13 @@ void DevConsole::Run(const std::vector<std::string>& words, bool& ok) const {
 
 void DevConsole::Help(const std::vector<std::string>& args) const {
     if (!args.empty()) {
-        auto it = commands.find(args[0]);
-        if (it == commands.end()) Log::Error("DevConsole: unknown command \"" + args[0] + "\"");
-        else Log::Info(it->first + " - " + it->second.help);
+        const Entry* entry = Find(args[0]);
+        if (!entry) Log::Error("DevConsole: unknown command \"" + args[0] + "\"");
+        else Log::Info(args[0] + " - " + entry->help);
         return;
     }
-    Log::Info("Commands (" + std::to_string(commands.size()) + "):");
-    for (const auto& [name, entry] : commands) Log::Info("  " + name + " - " + entry.help);
+    Log::Info("Commands (" + std::to_string(state->commands.size()) + "):");
+    for (const auto& [name, entries] : state->commands) Log::Info("  " + name + " - " + entries.back().help);
 }
 
 }  // namespace Platform

@@ -14,7 +14,9 @@
 
 #include "platform/assets/JsonRead.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Services.h"
 #include "platform/store/DataDirectory.h"
+#include "platform/text/Numbers.h"
 
 namespace Platform {
 namespace {
@@ -105,6 +107,8 @@ std::filesystem::path Settings::ContentFolder() {
     return content.empty() ? std::filesystem::path(QM_SOURCE_DIR) / "content" : content;
 }
 
+QM_SERVICE_RESET("settings", [] { Settings::Reset(); });
+
 std::string Settings::EnvironmentName(std::string_view key) {
     std::string name = "QUILLMERE_SETTING_";
     for (char c : key) {
@@ -124,10 +128,8 @@ std::string Settings::Get(std::string_view key, const std::string& defaultValue)
 int Settings::GetInt(std::string_view key, int defaultValue) {
     auto value = Lookup(key);
     if (!value) return defaultValue;
-    std::string_view text = Trim(*value);
     int result = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), result);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) {
+    if (!ParseNumber(Trim(*value), result)) {
         ReportUnusable(key, "a whole number");
         return defaultValue;
     }
@@ -137,10 +139,8 @@ int Settings::GetInt(std::string_view key, int defaultValue) {
 float Settings::GetFloat(std::string_view key, float defaultValue) {
     auto value = Lookup(key);
     if (!value) return defaultValue;
-    std::string_view text = Trim(*value);
     float result = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), result);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(result)) {
+    if (!ParseNumber(Trim(*value), result)) {
         ReportUnusable(key, "a number");
         return defaultValue;
     }

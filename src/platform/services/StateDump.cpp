@@ -1,51 +1,83 @@
 #include "platform/services/StateDump.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Services.h"
 
 namespace Platform {
 
-std::map<std::string, StateDump::Entry>& StateDump::Sections() {
-    static std::map<std::string, Entry> sections;
-    return sections;
-}
+// Every name with its registrations; the tokens remove entries through Remove.
+class StateDump::Table : public detail::RegistrationOwner {
+public:
+    struct Entry {
+        uint64_t id;
+        Section section;
+    };
+    struct Named {
+        std::string name;
+        std::vector<Entry> entries;  // oldest first; the last one serves
+    };
+    std::vector<Named> sections;
+    uint64_t nextId = 0;
 
-unsigned long long StateDump::Add(const std::string& name, Section section) {
-    static unsigned long long lastId = 0;
+    void Remove(uint64_t id) override {
+        for (auto it = sections.begin(); it != sections.end(); ++it) {
+            auto found = std::find_if(it->entries.begin(), it->entries.end(), [id](const Entry& e) { return e.id == id; });
+            if (found == it->entries.end()) continue;
+            it->entries.erase(found);
+            if (it->entries.empty()) sections.erase(it);
+            return;
+        }
+    }
+    const Named* Find(const std::string& name) const {
+        for (const Named& n : sections)
+            if (n.name == name && !n.entries.empty()) return &n;
+        return nullptr;
+    }
+};
+
+namespace {
+StateDump::Table& Sections() { return Services::Get<StateDump::Table>(); }
+}  // namespace
+
+StateDumpSection::StateDumpSection(std::string name, Section section)
+    : token(StateDump::Register(name, std::move(section))) {}
+
+Subscription StateDump::Register(const std::string& name, Section section) {
     if (name.empty() || !section) {
         Log::Error("StateDump: cannot register the section \"" + name + "\"");
-        return 0;
+        return {};
     }
-    Sections()[name] = Entry{++lastId, std::move(section)};
-    return lastId;
+    std::shared_ptr<Table> table = Services::Shared<Table>();
+    auto it = std::find_if(table->sections.begin(), table->sections.end(), [&](const Table::Named& n) { return n.name == name; });
+    if (it == table->sections.end()) it = table->sections.insert(table->sections.end(), Table::Named{name, {}});
+    uint64_t id = ++table->nextId;
+    it->entries.push_back({id, std::move(section)});
+    return Subscription(table, id);
 }
 
-bool StateDump::Register(const std::string& name, Section section) { return Add(name, std::move(section)) != 0; }
+bool StateDump::Has(const std::string& name) { return Sections().Find(name) != nullptr; }
 
-bool StateDump::Unregister(const std::string& name) { return Sections().erase(name) > 0; }
-
-bool StateDump::Has(const std::string& name) { return Sections().count(name) > 0; }
+std::vector<std::string> StateDump::Names() {
+    std::vector<std::string> names;
+    for (const Table::Named& n : Sections().sections) names.push_back(n.name);
+    return names;
+}
 
 StateDump::Value StateDump::Produce(const std::string& name, const Value& fallback) {
-    auto it = Sections().find(name);
-    if (it == Sections().end()) return fallback;
+    const Table::Named* named = Sections().Find(name);
+    if (!named) return fallback;
+    Section section = named->entries.back().section;  // a copy: the section may remove itself
     try {
-        return it->second.section();
+        return section();
     } catch (const std::exception& e) {
         Log::Exception(e, "StateDump section \"" + name + "\"");
     } catch (...) {
         Log::Exception("unknown exception", "StateDump section \"" + name + "\"");
     }
     return fallback;
-}
-
-StateDumpSection::StateDumpSection(std::string n, StateDump::Section section)
-    : name(std::move(n)), id(StateDump::Add(name, std::move(section))) {}
-
-StateDumpSection::~StateDumpSection() {
-    auto& sections = StateDump::Sections();
-    if (auto it = sections.find(name); id != 0 && it != sections.end() && it->second.id == id) sections.erase(it);
 }
 
 }  // namespace Platform

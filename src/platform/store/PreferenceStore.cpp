@@ -10,6 +10,7 @@
 #include "platform/assets/JsonRead.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/text/Numbers.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/text/Utf.h"
 
@@ -159,13 +160,11 @@ void PreferenceStore::Put(std::string_view key, nlohmann::json value) {
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     const nlohmann::json* v = Find(key);
     if (!v || !v->is_number_integer()) return defaultValue;
-    if (v->is_number_unsigned()) {
-        auto u = v->get<std::uint64_t>();
-        return u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u) : defaultValue;
-    }
-    auto i = v->get<std::int64_t>();
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return defaultValue;
-    return static_cast<int>(i);
+    // A file may hold a number no int can take: that reads as the default, like a wrong type.
+    int out = defaultValue;
+    bool fits = v->is_number_unsigned() ? NarrowNumber(v->get<std::uint64_t>(), out)
+                                        : NarrowNumber(static_cast<long long>(v->get<std::int64_t>()), out);
+    return fits ? out : defaultValue;
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) { Put(key, value); }
@@ -174,9 +173,8 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
     const nlohmann::json* v = Find(key);
     if (!v || !v->is_number_float()) return defaultValue;
     // A file may hold a double no float can take: that reads as the default, like a wrong type.
-    double d = v->get<double>();
-    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return defaultValue;
-    return static_cast<float>(d);
+    float out = defaultValue;
+    return NarrowNumber(v->get<double>(), out) ? out : defaultValue;
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {

@@ -411,7 +411,7 @@ bool IsStandardSpec(std::string_view spec) {
     return std::all_of(spec.begin() + 1, spec.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
-bool ParseNumber(std::string_view text, int& out) {
+bool ParseSpecNumber(std::string_view text, int& out) {
     if (text.empty() || text.size() > 9) return false;
     auto r = std::from_chars(text.data(), text.data() + text.size(), out);
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
@@ -430,12 +430,12 @@ bool FormatPlaceholder(std::string_view body, const std::vector<FormatArg>& args
     std::string_view head = body.substr(0, colon);
     size_t comma = head.find(',');
     int index = 0, alignment = 0;
-    if (!ParseNumber(TrimSpaces(head.substr(0, comma)), index) || index < 0) return false;
+    if (!ParseSpecNumber(TrimSpaces(head.substr(0, comma)), index) || index < 0) return false;
     if (comma != std::string_view::npos) {
         std::string_view a = TrimSpaces(head.substr(comma + 1));
         bool left = !a.empty() && a[0] == '-';
         if (left) a.remove_prefix(1);
-        if (!ParseNumber(a, alignment) || alignment > MaxAlignment) return false;
+        if (!ParseSpecNumber(a, alignment) || alignment > MaxAlignment) return false;
         if (left) alignment = -alignment;
     }
     if (index >= static_cast<int>(args.size())) return false;
@@ -462,7 +462,7 @@ bool FormatValue(const FormatArg& arg, std::string_view spec, std::string& out) 
     if (IsStandardSpec(spec)) {
         int precision = 0;
         bool hasPrecision = spec.size() > 1;
-        if (hasPrecision && (!ParseNumber(spec.substr(1), precision) || precision > MaxPrecision)) return false;
+        if (hasPrecision && (!ParseSpecNumber(spec.substr(1), precision) || precision > MaxPrecision)) return false;
         std::string text;
         if (!Standard(n, spec[0], precision, hasPrecision, text)) return false;
         out = std::move(text);

@@ -6,13 +6,11 @@
 #include <unordered_set>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Services.h"
 
 namespace Platform {
 
-Localization& Localization::Current() {
-    static Localization instance;
-    return instance;
-}
+Localization& Localization::Current() { return Services::Get<Localization>(); }
 
 bool Localization::LoadSheet(const std::filesystem::path& path, const TextSheetOptions& options) {
     std::ifstream in(path, std::ios::binary);

@@ -9,8 +9,9 @@
 // Lookup: the current language's text; when it has none (missing or empty cell), the first
 // language's text; when that is missing too, the key itself with found = false.
 //
-// The game reads the process-wide tables through Localization::Current(); tests and tools may
-// make instances of their own.
+// The game reads the process-wide tables through Localization::Current() (an instance of the
+// service table, so every test world and run starts empty); tests and tools may make instances
+// of their own.
 #include <filesystem>
 #include <string>
 #include <string_view>

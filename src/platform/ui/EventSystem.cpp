@@ -17,12 +17,11 @@ Vec2 PointerEventData::WorldPosition() const { return Canvas::ScreenToCanvas(pos
 
 EventSystem::EventSystem() {
     engine = &Engine::Get();
-    engine->AddSystem(this);
+    frameHook = engine->AddSystem(this);
     current = this;
 }
 
 EventSystem::~EventSystem() {
-    if (Engine::Current() == engine) engine->RemoveSystem(this);
     if (current == this) current = nullptr;
 }
 

@@ -80,6 +80,7 @@ private:
     SceneObject* TopHit(Vec2 screenPosition) const;
 
     Engine* engine = nullptr;
+    Subscription frameHook;  // this system in the engine's frame
     std::map<int, PointerState> pointers;
     Ref<SceneObject> selected;
 };

@@ -123,6 +123,7 @@ Rect Image::DrawRect() const {
 void Image::Draw(UIDrawContext& ctx) {
     RectTransform* rt = GetRectTransform();
     if (!rt) return;
+    if (sprite && sprite->Missing("Sprite", sprite->name)) return;  // its pack was unloaded
     Color c = DrawColor(ctx.alpha);
     if (c.a <= 0) return;
     Rect r = DrawRect();

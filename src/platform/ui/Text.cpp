@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/assets/TypeRegistry.h"
+#include "platform/engine/Services.h"
 #include "platform/ui/RichText.h"
 
 namespace Platform {
@@ -35,6 +36,9 @@ void Text::SetMeasurer(TextMeasurer m) {
 }
 
 const TextMeasurer& Text::Measurer() { return MeasurerSlot(); }
+
+// The application installs the font backend's measurer; the next run starts with the estimate.
+QM_SERVICE_RESET("text measurer", [] { Text::SetMeasurer({}); });
 
 void Text::Describe(FieldVisitor& f) {
     Graphic::Describe(f);

@@ -11,6 +11,7 @@
 #include "game/persistence/LikePlayerPrefsData.h"
 #include "game/persistence/SaveManager.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/services/DevConsole.h"
 #include "platform/services/StateDump.h"
 
@@ -132,6 +133,44 @@ TEST(ScriptDriverTest, FramesSecondsAndFocus) {
     EXPECT_TRUE(scene.world.engine().HasFocus());
 }
 
+// Quits the game from its Update on a given frame, as a quit button would.
+struct QuitsOnFrame : Platform::Component {
+    long long frame = 0;
+    void Update() override {
+        if (Platform::Time::FrameCount() == frame) Platform::Engine::Get().Quit();
+    }
+};
+
+TEST(ScriptDriverTest, AGameThatQuitsDuringFramesEndsTheAnswerAtTheQuitFrame) {
+    DriverScene scene;
+    Platform::SceneObject::Create("Quitter")->AddComponent<QuitsOnFrame>()->frame = 5;
+    EXPECT_EQ(scene.Do(R"({"do":"frames","n":20})"), json::parse(R"({"ok":true,"frame":5})"));
+    EXPECT_EQ(scene.world.engine().Time().frameCount, 5);
+}
+
+// Destroys an object when the application loses focus: outside any frame.
+struct DestroysOnFocusLoss : Platform::Component {
+    std::string path;
+    void OnApplicationFocus(bool focus) override {
+        if (!focus)
+            if (auto* o = Platform::Engine::Get().ActiveScene().Find(path)) Platform::Destroy(o);
+    }
+};
+
+TEST(ScriptDriverTest, AnObjectDestroyedOutsideAFrameIsNotFoundByPath) {
+    DriverScene scene;
+    Platform::SceneObject::Create("Watcher")->AddComponent<DestroysOnFocusLoss>()->path = "World/Key";
+    scene.Do(R"({"do":"frames","n":1})");
+    scene.Do(R"({"do":"focus","value":false})");
+    // Marked for the end of the next frame, yet already gone for scripts.
+    json tap = scene.Do(R"({"do":"tap","object":"World/Key"})");
+    EXPECT_EQ(tap["ok"], false);
+    EXPECT_EQ(tap["error"], "no object at \"World/Key\"");
+    EXPECT_EQ(scene.taps["World/Key"], 0);
+    scene.Do(R"({"do":"frames","n":1})");
+    EXPECT_EQ(scene.Do(R"({"do":"tap","object":"World/Key"})")["error"], "no object at \"World/Key\"");
+}
+
 TEST(ScriptDriverTest, DumpReportsTheRealObjects) {
     DriverScene scene;
     scene.Do(R"({"do":"frames","n":2})");
@@ -219,7 +258,7 @@ TEST(ScriptDriverTest, DumpReadsTheLevelManagerAndTheKeyValueStore) {
 
 TEST(ScriptDriverTest, ConsoleAnswersWithItsLogLines) {
     DriverScene scene;
-    Platform::DevConsole::Current().Register("test.echo", "logs its words", [](const std::vector<std::string>& args) {
+    auto echo = Platform::DevConsole::Current().Register("test.echo", "logs its words", [](const std::vector<std::string>& args) {
         for (const auto& a : args) Platform::Log::Info(a);
         Platform::Log::Warning("done");
     });
@@ -229,7 +268,6 @@ TEST(ScriptDriverTest, ConsoleAnswersWithItsLogLines) {
     EXPECT_EQ(unknown["ok"], false);
     EXPECT_EQ(unknown["error"], "the console command failed");
     EXPECT_EQ(unknown["lines"].size(), 1u);
-    Platform::DevConsole::Current().Unregister("test.echo");
 }
 
 TEST(ScriptDriverTest, ScreenshotGoesThroughTheHostIntoTheScreenshotsFolder) {
@@ -324,13 +362,12 @@ TEST(ScriptDriverTest, TheSameScriptGivesTheSameAnswersTwice) {
     ASSERT_FALSE(script.empty());
     auto run = [&] {
         DriverScene scene(777);
-        Platform::DevConsole::Current().Register("test.roll", "logs a roll and the time", [](const auto&) {
+        auto roll = Platform::DevConsole::Current().Register("test.roll", "logs a roll and the time", [](const auto&) {
             auto& engine = Platform::Engine::Get();
             Platform::Log::Info("roll " + std::to_string(engine.GetRandom().Range(0, 1000000)) + " at " +
                                 std::to_string(engine.GetClock().Now().UnixMilliseconds()));
         });
         std::string out = scene.RunAll(script);
-        Platform::DevConsole::Current().Unregister("test.roll");
         return out;
     };
     std::string first = run();

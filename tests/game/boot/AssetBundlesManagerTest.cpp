@@ -171,9 +171,9 @@ TEST_F(ContentPacks, AVisualizerEndsWhenTheRequestIsNoLongerKnown) {
     visual->AssetName = "forest";
     int ends = 0;
     auto s = visual->EndDownloadEvent.Add([&] { ++ends; });
-    loader->AssetBundleStartDownload.Raise("meadow");
+    loader->AnnounceStart("meadow");
     EXPECT_FALSE(visual->Activated);
-    loader->AssetBundleStartDownload.Raise("forest");
+    loader->AnnounceStart("forest");
     EXPECT_TRUE(visual->Activated);
     world.Step();
     EXPECT_FALSE(visual->Activated);

@@ -180,6 +180,89 @@ INSTANTIATE_TEST_SUITE_P(LevelFlow, FailingLoads, ::testing::Values(
     FailingPack{"empty", "Failed to load level <empty> from AssetBundle!"},
     FailingPack{"nolevel", "has no Level on its first root object"}));
 
+// The level's own Init failing, first load or reload of the kept scene: the player ends in the
+// menu with the information window, the loading window closed, and can play again.
+struct FailingInit {
+    const char* name;
+    StandInLevel::Outcome outcome;
+    bool onReload;
+    const char* log;
+};
+
+class FailingInits : public LevelFlow, public ::testing::WithParamInterface<FailingInit> {};
+
+TEST_P(FailingInits, EndInTheMenuWithTheInformationWindow) {
+    Install("forest");
+    if (GetParam().onReload) ASSERT_TRUE(LoadAndSettle(forest, std::make_shared<CarrierData>(), true));
+    screens->calls.clear();
+    StandInLevel::nextInit = GetParam().outcome;
+    if (GetParam().onReload) {
+        levelManager->Reload();
+        ASSERT_TRUE(StepUntil([&] { return !levelManager->IsLoading(); }));
+        world.StepSeconds(0.3);
+    } else {
+        ASSERT_TRUE(LoadAndSettle(forest, std::make_shared<CarrierData>(), true));
+    }
+    EXPECT_TRUE(world.log().Contains(GetParam().log));
+    EXPECT_TRUE(levelManager->InMenu());
+    EXPECT_FALSE(screens->loadingOpen);
+    EXPECT_TRUE(screens->Called("open menu 2"));
+    EXPECT_TRUE(screens->Called(std::string("info ") + LevelManager::LevelLoadFailedKey));
+    EXPECT_EQ(levelManager->currentLevelSO(), nullptr);
+    EXPECT_EQ(levelManager->currentLevel(), nullptr);
+    EXPECT_FALSE(LevelManager::IsGameRunning());
+    world.Step(3);
+    EXPECT_EQ(world.engine().FindScene("ForestScene"), nullptr) << "the level that cannot be played is unloaded";
+    EXPECT_EQ(loadedCount, GetParam().onReload ? 1 : 0);
+
+    StandInLevel::nextInit = StandInLevel::Outcome::Builds;
+    ASSERT_TRUE(LoadAndSettle(forest, std::make_shared<CarrierData>()));
+    EXPECT_EQ(levelManager->currentLevelSO(), forest);
+    EXPECT_TRUE(LevelManager::IsGameRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelFlow, FailingInits, ::testing::Values(
+    FailingInit{"InitThrows", StandInLevel::Outcome::Throws, false, "the level's Init broke"},
+    FailingInit{"NothingToPlay", StandInLevel::Outcome::BuildsNothing, false, "could not build the episode to play"},
+    FailingInit{"InitThrowsOnReload", StandInLevel::Outcome::Throws, true, "the level's Init broke"},
+    FailingInit{"NothingToPlayOnReload", StandInLevel::Outcome::BuildsNothing, true, "could not build the episode to play"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelFlow, NothingPlaysWhileALevelLoads) {
+    Install("forest");
+    levelManager->LoadLevel(forest, std::make_shared<CarrierData>(), false);
+    // No loading window here (no animation): only the running load keeps play off.
+    int framesLoading = 0;
+    while (levelManager->IsLoading() && framesLoading < 2000) {
+        EXPECT_FALSE(LevelManager::IsGameRunning()) << "frame " << framesLoading;
+        EXPECT_FLOAT_EQ(levelManager->episodePlayTime, 0.0f);
+        world.Step();
+        ++framesLoading;
+    }
+    EXPECT_GT(framesLoading, 1);
+    EXPECT_FALSE(screens->loadingOpen);
+    EXPECT_TRUE(LevelManager::IsGameRunning());
+}
+
+// The reported play time is the episode's own: from its hand-over, also when the same level is
+// reloaded for the next episode.
+TEST_F(LevelFlow, PlayTimeCountsFromTheEpisodesStart) {
+    Install("forest");
+    ASSERT_TRUE(LoadAndSettle(forest, std::make_shared<CarrierData>()));
+    world.StepSeconds(2.0);
+    levelManager->OnWin();
+    levelManager->Reload();
+    ASSERT_TRUE(StepUntil([&] { return !levelManager->IsLoading(); }));
+    world.StepSeconds(0.3);
+    world.StepSeconds(1.0);
+    levelManager->OnWin();
+    ASSERT_EQ(analytics->playTimes.size(), 2u);
+    // Settling after the load (0.3 s) counts: play runs once the episode is handed over.
+    EXPECT_NEAR(analytics->playTimes[0], 2.3f, 0.05f);
+    EXPECT_NEAR(analytics->playTimes[1], 1.3f, 0.05f);
+    EXPECT_EQ(analytics->events, (std::vector<std::string>{"episode 0 1", "episode 0 2"}));
+}
+
 TEST_F(LevelFlow, APackNameThatIsNotPlainIsRefused) {
     LevelSO* evil = MakeLevel("Evil", "../packs/forest");
     levelManager->LoadLevel(evil, std::make_shared<CarrierData>(), true);

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "game/core/EventsManager.h"
 #include "game/core/GeneralSingleton.h"
 #include "game/core/SimpleSingleton.h"
+#include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
 using namespace Platform;
@@ -89,6 +94,54 @@ TEST_F(Singletons, EventHubExistsOnDemandAndRaisesInOrder) {
     Subscription s = hub->LowVisibilityStateChanged.Add([&](bool on) { smoke = on; });
     hub->LowVisibilityStateChanged.Raise(true);
     EXPECT_TRUE(smoke);
+}
+
+// Teardown code that asks for a manager gets what exists, never a new, empty one.
+struct AsksOnTeardown : Component {
+    QM_TYPE(AsksOnTeardown)
+    std::function<void(const char* hook)> ask;
+    void OnDisable() override { ask("OnDisable"); }
+    void OnDestroy() override { ask("OnDestroy"); }
+    void OnApplicationQuit() override { ask("OnApplicationQuit"); }
+};
+
+TEST(SingletonShutdown, AManagerAskedForDuringShutdownIsNotCreated) {
+    QmTest::LogCapture capture;
+    std::vector<std::string> answers;
+    int created = 0;
+    {
+        QmTest::TestWorld world;
+        auto* asker = SceneObject::Create("asker")->AddComponent<AsksOnTeardown>();
+        asker->ask = [&](const char* hook) {
+            LongLived* got = LongLived::Instance();
+            answers.push_back(std::string(hook) + (got ? ": made" : ": none"));
+            if (got) ++created;
+            EXPECT_EQ(LongLived::Existing(), nullptr);
+        };
+        world.engine().Quit();  // quit hooks run, then the engine goes with the world
+    }
+    EXPECT_EQ(answers, (std::vector<std::string>{"OnApplicationQuit: none", "OnDisable: none", "OnDestroy: none"}));
+    EXPECT_EQ(created, 0);
+    EXPECT_EQ(capture.sink->Count(LogLevel::Error), 0u);
+    EXPECT_EQ(capture.sink->Count(LogLevel::Warning), 0u) << "no engine was made for the asking either";
+}
+
+TEST(SingletonShutdown, AManagerThatStillExistsIsFoundDuringShutdown) {
+    LongLived* seen = nullptr;
+    {
+        QmTest::TestWorld world;
+        LongLived* kept = LongLived::Instance();
+        kept->state = 3;
+        auto* asker = SceneObject::Create("asker")->AddComponent<AsksOnTeardown>();
+        asker->ask = [&](const char*) {
+            if (LongLived* got = LongLived::Instance()) seen = got;
+        };
+        world.engine().Quit();
+        EXPECT_EQ(seen, kept);
+    }
+    // No engine at all: nothing to find and nothing made.
+    EXPECT_EQ(LongLived::Instance(), nullptr);
+    EXPECT_EQ(SceneBound::Instance(), nullptr);
 }
 
 }  // namespace

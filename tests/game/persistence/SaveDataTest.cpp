@@ -48,6 +48,14 @@ TEST_F(SaveData, TypesAreSeparateNameSpacesAndDeleteRemovesAll) {
     EXPECT_TRUE(prefs.HasKey("K"));
     prefs.DeleteKey("K");
     EXPECT_FALSE(prefs.HasKey("K"));
+    // Every name space: a bool or a float alone under a key goes too.
+    prefs.SetBool("OnlyBool", true);
+    prefs.SetFloat("OnlyFloat", 1.5f);
+    prefs.DeleteKey("OnlyBool");
+    prefs.DeleteKey("OnlyFloat");
+    EXPECT_FALSE(prefs.HasKey("OnlyBool"));
+    EXPECT_FALSE(prefs.HasKey("OnlyFloat"));
+    EXPECT_TRUE(prefs.boolData.empty());
     EXPECT_EQ(prefs.GetInt("K", 8), 8);
     prefs.SetBool("B", true);
     prefs.DeleteAll();

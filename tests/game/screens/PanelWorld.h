@@ -11,6 +11,7 @@
 #include "game/screens/ChallengePanel.h"
 #include "game/screens/HiddenObjectsPanelPort.h"
 #include "game/screens/ItemPopUpInfo.h"
+#include "platform/assets/Assets.h"
 #include "platform/render/Screen.h"
 #include "platform/text/Localization.h"
 #include "platform/ui/Canvas.h"
@@ -60,7 +61,9 @@ public:
                  "components": [{"type": "TextWidthPanel", "id": 11, "textComponent": {"ref": 12}},
                                 {"type": "Text", "id": 12, "fontSize": 20}]},
                 {"name": "Count", "rect": {"sizeDelta": [80, 40]}, "components": [{"type": "Text", "id": 21}]}]}]}]})");
-        levelManager->ItemPopUpInfo = &popUpTemplate;
+        // Templates are referred to as the asset database holds them.
+        Platform::Assets::Get().AddTemplate(popUpTemplate);
+        levelManager->ItemPopUpInfo = Platform::TemplateRef::Named("PopUp");
         world().Step();
     }
     ~PanelWorld() { Platform::Localization::Current().Clear(); }

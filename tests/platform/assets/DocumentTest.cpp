@@ -188,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Document, BadDocuments, ::testing::Values(
             "field \"Rewards[0].Count\": expected a whole number"},
     BadCase{"UnknownAsset", R"({"name": "A", "id": 1, "components": [{"type": "Pointer", "Target": {"ref": 1}, "Level": "Level9"}]})",
             "dangling reference to data asset \"Level9\""},
+    BadCase{"IdUsedTwice", R"({"name": "A", "id": 1, "children": [{"name": "B", "id": 1}]})", "id 1 is used twice"},
     BadCase{"ReferenceOfWrongType", R"({"name": "A", "id": 1, "components": [{"type": "Pointer", "Target": {"ref": 1}, "Partner": {"ref": 2}}],
             "children": [{"name": "B", "id": 2}]})", "id 2 is not a Pointer"}),
     [](const auto& info) { return std::string(info.param.name); });

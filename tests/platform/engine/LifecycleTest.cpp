@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -124,7 +125,22 @@ INSTANTIATE_TEST_SUITE_P(Component, LifecycleOrder, ::testing::Values(
         journal->clear();
         Destroy(a);
         w.Step();
-    }, {"b.Update", "b.LateUpdate", "a.OnDisable", "a.OnDestroy"}}),
+    }, {"b.Update", "b.LateUpdate", "a.OnDisable", "a.OnDestroy"}},
+    // Its Start is still pending when the end of the frame destroys it.
+    LifecycleCase{"DestroyedInTheFrameItWasAddedNeverStarts", [](QmTest::TestWorld& w) {
+        auto* a = Add(SceneObject::Create("a"), "a");
+        w.Step();
+        journal->clear();
+        a->onUpdate = [added = false](Recorder&) mutable {
+            if (added) return;
+            added = true;
+            auto* o = SceneObject::Create("n");
+            Add(o, "n");
+            Destroy(o);
+        };
+        w.Step();
+        w.Step();
+    }, {"a.Update", "n.Awake", "n.OnEnable", "a.LateUpdate", "n.OnDisable", "n.OnDestroy", "a.Update", "a.LateUpdate"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SceneObject, TransformsComposeThroughParents) {
@@ -237,5 +253,39 @@ TEST(Scene, AdditiveLoadUnloadAndPersistentObjects) {
     EXPECT_TRUE(failing->isDone);
     EXPECT_TRUE(failing->failed);
     EXPECT_EQ(world.engine().FindScene("Broken"), nullptr);
+}
+
+// New objects must never land in a freed scene: the other loaded scene becomes the active one.
+TEST(Scene, UnloadingTheActiveSceneMakesAnotherLoadedSceneActive) {
+    QmTest::TestWorld world;
+    Scene* first = &world.engine().ActiveScene();
+    auto op = world.engine().LoadSceneAsync("Level", [](Scene& s, std::string&) {
+        SceneObject::CreateIn(s, "root");
+        return true;
+    });
+    world.Step();
+    ASSERT_TRUE(op->isDone);
+    world.engine().UnloadSceneImmediate(first);
+    EXPECT_EQ(&world.engine().ActiveScene(), op->scene);
+    SceneObject* made = SceneObject::Create("made");
+    EXPECT_EQ(made->GetScene(), op->scene);
+    EXPECT_EQ(op->scene->RootCount(), 2u);
+}
+
+// A listener of SceneLoaded sees the new scene among the loaded ones, by name and in the list.
+TEST(Scene, ASceneLoadedListenerFindsTheNewScene) {
+    QmTest::TestWorld world;
+    Scene* byName = nullptr;
+    bool listed = false;
+    Subscription s = world.engine().SceneLoaded.Add([&](Scene* scene) {
+        byName = world.engine().FindScene("Level");
+        auto loaded = world.engine().LoadedScenes();
+        listed = std::find(loaded.begin(), loaded.end(), scene) != loaded.end();
+    });
+    auto op = world.engine().LoadSceneAsync("Level", [](Scene&, std::string&) { return true; });
+    world.Step();
+    ASSERT_TRUE(op->isDone);
+    EXPECT_EQ(byName, op->scene);
+    EXPECT_TRUE(listed);
 }
 }  // namespace

@@ -84,6 +84,23 @@ INSTANTIATE_TEST_SUITE_P(Routine, RoutineLifetime, ::testing::Values(
         trace += "0";
         w.Step();
     }, "0u"},
+    // Started from an Update, a zero wait still ends on a later frame: routines step after Updates.
+    RoutineCase{"ZeroSecondsFromUpdateResumesNextFrame", [](auto& w, Host& h) {
+        struct Starter : Component {
+            bool started = false;
+            void Update() override {
+                trace += "u" + std::to_string(Time::FrameCount());
+                if (started) return;
+                started = true;
+                StartRoutine([]() -> Routine {
+                    co_await WaitSeconds(0);
+                    trace += "r" + std::to_string(Time::FrameCount());
+                }());
+            }
+        };
+        h.Object().AddComponent<Starter>();
+        w.Step(3);
+    }, "u1u2r2u3"},
     RoutineCase{"ParentWaitsForChild", [](auto& w, Host& h) {
         h.StartRoutine([](Host* self) -> Routine {
             trace += "a";

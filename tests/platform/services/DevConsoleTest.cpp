@@ -37,11 +37,12 @@ TEST(DevConsole, SplitsLinesIntoWords) {
 TEST(DevConsole, RunsACommandAndReturnsWhatItLogged) {
     DevConsole console;
     std::vector<std::string> seen;
-    ASSERT_TRUE(console.Register("saves.syncState", "Logs the sync state", [&](const std::vector<std::string>& args) {
+    auto command = console.Register("saves.syncState", "Logs the sync state", [&](const std::vector<std::string>& args) {
         seen = args;
         Log::Info("[Cloud Save]: Sync status: Synced");
         Log::Warning("second line");
-    }));
+    });
+    ASSERT_TRUE(command.Connected());
     auto result = console.Execute("saves.syncState a \"b c\"");
     EXPECT_TRUE(result.Ok);
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "b c"}));
@@ -54,8 +55,8 @@ TEST(DevConsole, RunsACommandAndReturnsWhatItLogged) {
 
 TEST(DevConsole, UnknownCommandsAndThrowingCommandsAreLogged) {
     DevConsole console;
-    console.Register("boom", "throws", [](const std::vector<std::string>&) { throw std::runtime_error("kaboom"); });
-    console.Register("boom2", "throws something odd", [](const std::vector<std::string>&) { throw 5; });
+    auto boomCommand = console.Register("boom", "throws", [](const std::vector<std::string>&) { throw std::runtime_error("kaboom"); });
+    auto boom2Command = console.Register("boom2", "throws something odd", [](const std::vector<std::string>&) { throw 5; });
 
     auto unknown = console.Execute("nope 1 2");
     EXPECT_FALSE(unknown.Ok);
@@ -81,8 +82,9 @@ TEST(DevConsole, UnknownCommandsAndThrowingCommandsAreLogged) {
 TEST(DevConsole, HelpListsTheCommands) {
     DevConsole console;
     auto noop = [](const std::vector<std::string>&) {};
-    console.Register("saves.data", "Logs the save data", noop);
-    console.Register("Ad.Logs", "Switches ad logs (bool)", noop);
+    Platform::SubscriptionBag commands;
+    commands += console.Register("saves.data", "Logs the save data", noop);
+    commands += console.Register("Ad.Logs", "Switches ad logs (bool)", noop);
     auto help = console.Execute("help");
     EXPECT_TRUE(help.Ok);
     EXPECT_NE(help.Output.find("Ad.Logs - Switches ad logs (bool)"), std::string::npos);
@@ -94,23 +96,51 @@ TEST(DevConsole, HelpListsTheCommands) {
 TEST(DevConsole, RegistrationRules) {
     DevConsole console;
     auto noop = [](const std::vector<std::string>&) {};
-    for (const char* bad : {"", "help", "two words", "quo\"te"}) EXPECT_FALSE(console.Register(bad, "x", noop)) << bad;
-    EXPECT_FALSE(console.Register("empty", "x", nullptr));
+    for (const char* bad : {"", "help", "two words", "quo\"te"}) EXPECT_FALSE(console.Register(bad, "x", noop).Connected()) << bad;
+    EXPECT_FALSE(console.Register("empty", "x", nullptr).Connected());
 
-    int which = 0;
-    console.Register("cmd", "first", [&](const std::vector<std::string>&) { which = 1; });
-    console.Register("cmd", "second", [&](const std::vector<std::string>&) { which = 2; });
-    console.Execute("cmd");
-    EXPECT_EQ(which, 2);
-
-    console.Register("self", "removes itself", [&](const std::vector<std::string>&) {
-        console.Unregister("self");
+    Subscription self;
+    self = console.Register("self", "removes itself", [&](const std::vector<std::string>&) {
+        self.Reset();
         Log::Info("still running");
     });
     EXPECT_EQ(console.Execute("self").Output, "still running");
     EXPECT_FALSE(console.Has("self"));
-    EXPECT_TRUE(console.Unregister("cmd"));
-    EXPECT_FALSE(console.Unregister("cmd"));
+}
+
+// The first owner of a name, the owner that took the name over, and the order their tokens go.
+TEST(DevConsole, ATokenRemovesOnlyItsOwnCommand) {
+    struct Case {
+        const char* name;
+        bool firstGoesFirst;
+    };
+    for (const Case& c : {Case{"first owner leaves first", true}, Case{"later owner leaves first", false}}) {
+        SCOPED_TRACE(c.name);
+        DevConsole console;
+        int which = 0;
+        auto first = console.Register("cmd", "first", [&](const std::vector<std::string>&) { which = 1; });
+        auto second = console.Register("cmd", "second", [&](const std::vector<std::string>&) { which = 2; });
+        console.Execute("cmd");
+        EXPECT_EQ(which, 2) << "the newest registration serves the name";
+        (c.firstGoesFirst ? first : second).Reset();
+        which = 0;
+        console.Execute("cmd");
+        EXPECT_EQ(which, c.firstGoesFirst ? 2 : 1) << "the other owner's command stays";
+        EXPECT_EQ(console.Execute("help cmd").Output, c.firstGoesFirst ? "cmd - second" : "cmd - first");
+        (c.firstGoesFirst ? second : first).Reset();
+        EXPECT_FALSE(console.Has("cmd"));
+    }
+}
+
+TEST(DevConsole, TokensOutliveTheirConsoleQuietly) {
+    Subscription token;
+    {
+        DevConsole console;
+        token = console.Register("cmd", "x", [](const std::vector<std::string>&) {});
+        EXPECT_TRUE(token.Connected());
+    }
+    EXPECT_FALSE(token.Connected());
+    token.Reset();
 }
 
 TEST(DevConsole, ParsesBoolArguments) {

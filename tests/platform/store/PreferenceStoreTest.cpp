@@ -39,6 +39,26 @@ TEST_F(PreferenceStoreTest, KeepsTypedValuesAcrossRuns) {
     EXPECT_EQ(store.GetInt("Missing", 9), 9);
 }
 
+// A key that changes type to an equal value takes the new type, also across a save and reload;
+// keeping the int would make the float read fall back to its default.
+TEST_F(PreferenceStoreTest, AnEqualValueOfAnotherTypeReplacesTheOld) {
+    {
+        PreferenceStore store(file);
+        store.SetInt("Volume", 2);
+        store.SetFloat("Volume", 2.0f);
+        EXPECT_FLOAT_EQ(store.GetFloat("Volume", -1.0f), 2.0f);
+        EXPECT_EQ(store.GetInt("Volume", -1), -1);
+        store.SetFloat("Speed", 3.0f);
+        store.SetInt("Speed", 3);
+        EXPECT_EQ(store.GetInt("Speed", -1), 3);
+        EXPECT_TRUE(store.Save());
+    }
+    PreferenceStore store(file);
+    EXPECT_FLOAT_EQ(store.GetFloat("Volume", -1.0f), 2.0f);
+    EXPECT_EQ(store.GetInt("Speed", -1), 3);
+    EXPECT_FLOAT_EQ(store.GetFloat("Speed", -1.0f), -1.0f);
+}
+
 TEST_F(PreferenceStoreTest, ReadingAnotherTypeGivesTheDefault) {
     PreferenceStore store(file);
     store.SetString("S", "12");
