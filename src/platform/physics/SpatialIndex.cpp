@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <string>
+
+#include <sys/mman.h>
 
 #include "platform/engine/Log.h"
 
@@ -20,7 +24,23 @@ constexpr double CellPerBox = 2.0;
 // Below this many boxes one list is as quick as any grid.
 constexpr int ListOnly = 32;
 
+constexpr size_t HugePage = size_t{2} << 20;
+
 }  // namespace
+
+void* AllocatePool(size_t bytes) {
+    if (bytes < HugePage) return ::operator new(bytes);
+    size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
+    void* p = std::aligned_alloc(HugePage, rounded);
+    if (!p) throw std::bad_alloc();
+    madvise(p, rounded, MADV_HUGEPAGE);  // a hint: without it the pool works the same
+    return p;
+}
+
+void FreePool(void* p, size_t bytes) {
+    if (bytes < HugePage) ::operator delete(p);
+    else std::free(p);
+}
 
 bool SpatialIndex::ToBox(const Rect& r, Box& out) {
     if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height)) return false;
@@ -244,7 +264,7 @@ void SpatialIndex::Grid::Pack() {
     size_t fixed = cells.size() * want;
     stride = fixed + over <= 2 * held + 64 && fixed + over < (size_t{1} << 31) ? want : 0;
 
-    std::vector<Held> packed(stride > 0 ? fixed : 0);
+    std::vector<Held, PoolAllocator<Held>> packed(stride > 0 ? fixed : 0);
     packed.reserve(stride > 0 ? fixed + over : held);
     for (size_t i = 0; i < cells.size(); ++i) {
         Cell& cell = cells[i];

@@ -22,6 +22,22 @@
 
 namespace Platform {
 
+// Large pools are asked to sit on huge pages: a query's cell is random, and with small pages
+// each one costs a page-table walk besides the cache miss.
+void* AllocatePool(size_t bytes);
+void FreePool(void* p, size_t bytes);
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(AllocatePool(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { FreePool(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const { return true; }
+};
+
 class SpatialIndex {
 public:
     // False (with a warning) when the id is already present or the box is not finite.
@@ -83,7 +99,7 @@ private:
         int count = 0;  // boxes held
         float stepScale = 1;  // 16-bit steps per unit within a cell
         std::vector<Cell> cells;
-        std::vector<Held> pool;
+        std::vector<Held, PoolAllocator<Held>> pool;
         size_t unused = 0;  // pool entries left behind by runs that moved
         // Packed runs start at cell number times this (0: not laid out so), so a query can fetch
         // a cell's boxes together with the cell instead of after it.
