@@ -34,13 +34,14 @@ struct World {
     EventSystem events;
     std::filesystem::path data = QmFuzz::Scratch() / "driver-data";
     long long budget = 0;
+    Platform::SubscriptionBag engineCommands;  // the console commands stay while the world lives
 
     World() {
         DataDirectory::SetCurrent(data);
         Screen::SetSize(540, 960);
         Canvas::SetScreenSize(Screen::Size());
         input.AddSource(&injected);
-        Quillmere::App::RegisterEngineCommands();
+        engineCommands = Quillmere::App::RegisterEngineCommands();
         SceneObject* camera = SceneObject::Create("Main Camera");
         camera->SetTag("MainCamera");
         camera->AddComponent<Camera>()->orthographicSize = 5;

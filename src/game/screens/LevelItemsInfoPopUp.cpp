@@ -62,31 +62,40 @@ void LevelItemsInfoPopUp::OnDisable() {
 }
 
 void LevelItemsInfoPopUp::UpdateInfo() {
-    // A routine stopped by a deactivation leaves a dead handle, never a stuck one.
-    if (updateInfoCor.IsRunning() || !Object().IsActiveInHierarchy()) return;
+    // A routine stopped by a deactivation leaves a dead handle, never a stuck one. A change that
+    // comes while a count runs is not dropped: the running routine counts once more at its end.
+    if (!Object().IsActiveInHierarchy()) return;
+    if (updateInfoCor.IsRunning()) {
+        recountPending = true;
+        return;
+    }
+    recountPending = false;
     updateInfoCor = StartRoutine(UpdateInfoRoutine(), "LevelItemsInfoPopUp.UpdateInfo");
 }
 
 Platform::Routine LevelItemsInfoPopUp::UpdateInfoRoutine() {
-    co_await Platform::WaitFrames(2);
-    LevelManager* manager = LevelManager::Instance();
-    auto* level = manager ? dynamic_cast<Level*>(manager->currentLevel()) : nullptr;
-    LevelEpisode* episode = level ? level->CurrentEpisode() : nullptr;
-    if (!episode) co_return;
-    auto work = std::make_shared<Job>();
-    work->snapshot = TakeSnapshot(*episode);
-    job = work;
-    work->done.store(false, std::memory_order_release);
-    auto run = [work] {
-        work->result = Count(work->snapshot);
-        work->done.store(true, std::memory_order_release);
-    };
-    if (UseWorkerThread) std::thread(run).detach();
-    else run();
-    std::function<bool()> finished = [work] { return work->done.load(std::memory_order_acquire); };
-    co_await Platform::WaitUntil(finished);
-    doneData = work->result;
-    Show();
+    do {
+        co_await Platform::WaitFrames(2);
+        recountPending = false;
+        LevelManager* manager = LevelManager::Instance();
+        auto* level = manager ? dynamic_cast<Level*>(manager->currentLevel()) : nullptr;
+        LevelEpisode* episode = level ? level->CurrentEpisode() : nullptr;
+        if (!episode) co_return;
+        auto work = std::make_shared<Job>();
+        work->snapshot = TakeSnapshot(*episode);
+        job = work;
+        work->done.store(false, std::memory_order_release);
+        auto run = [work] {
+            work->result = Count(work->snapshot);
+            work->done.store(true, std::memory_order_release);
+        };
+        if (UseWorkerThread) std::thread(run).detach();
+        else run();
+        std::function<bool()> finished = [work] { return work->done.load(std::memory_order_acquire); };
+        co_await Platform::WaitUntil(finished);
+        doneData = work->result;
+        Show();
+    } while (recountPending);
 }
 
 void LevelItemsInfoPopUp::Show() {

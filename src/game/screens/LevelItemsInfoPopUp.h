@@ -68,6 +68,7 @@ private:
     Platform::Routine UpdateInfoRoutine();
     void Show();
     std::shared_ptr<Job> job;
+    bool recountPending = false;  // a state change arrived while a count was running
     Platform::Subscription stateChanged;
 };
 

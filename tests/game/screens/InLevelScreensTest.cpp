@@ -353,6 +353,17 @@ void ProgressPopUpCounts(QmTest::InLevelWorld& w) {
     popUp->Object().SetActive(true);
     w.Hidden("Mushroom1")->SetState(States::Collected);
     ASSERT_TRUE(w.StepUntil([&] { return popUp->ItemsField->CountText->text == "2/5"; }, 200));
+    // Changes that come frame after frame while a count is running (some after its snapshot) are
+    // counted too, not dropped.
+    popUp->UpdateInfo();
+    int collected = 2;
+    for (const char* name : {"Apple1", "Apple2", "Key1"}) {
+        w.world().Step(1);
+        w.Hidden(name)->SetState(States::Collected);
+        ++collected;
+    }
+    ASSERT_TRUE(w.StepUntil([&] { return !popUp->updateInfoCor.IsRunning(); }, 200));
+    EXPECT_EQ(popUp->ItemsField->CountText->text, std::to_string(collected) + "/5");
 }
 
 TEST_F(InLevelTest, TheProgressPopUpCountsOnAWorker) {
