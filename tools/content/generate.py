@@ -128,6 +128,11 @@ def level_documents(desc, catalogue, infos, layout, out_dir):
         if spec.get("room"):
             door, room, room_objects = room_documents(spec["room"], g, items, ids, infos, name, desc["seed"] + i)
             children += [door, room]
+        if spec.get("lowVisibility"):
+            smoke, animators = smoke_overlay(ids, name, random.Random(desc["seed"] * 31 + i))
+            children.append(smoke)
+            components.append({"type": "EpisodeLowVisibility", "id": ids(), "SmokeAnimator": {"ref": animators[0]},
+                               "Smokes": [{"ref": a} for a in animators[1:]]})
         root = {"name": "Episode%d" % (i + 1), "id": root_id, "components": components, "children": children}
         write_json(os.path.join(out_dir, "episodes", tname + ".json"), {"template": tname, "root": root}, compact=True)
         summary["episodes"].append({"template": tname, "objects": len(objects) + room_objects, "kinds": len(kinds),
@@ -163,9 +168,84 @@ def level_documents(desc, catalogue, infos, layout, out_dir):
             {"name": "Scenery", "id": ids(), "children": scenery_objects}]}]}
     write_json(os.path.join(out_dir, name + ".json"), scene, compact=True)
     write_json(os.path.join(out_dir, "manifest.json"), {"manifest": {"scenes": [name]}})
-    write_json(os.path.join(out_dir, "animations.json"), gen.animations(name))
+    anims = gen.animations(name)
+    if any(e.get("lowVisibility") for e in desc["episodes"]):
+        write_smoke_puff(os.path.join(out_dir, "art"))
+        anims["assets"] += smoke_animations(name)
+    write_json(os.path.join(out_dir, "animations.json"), anims)
     summary["scenery"] = len(scenery_objects)
     return summary
+
+
+SMOKE_PUFF = "SmokePuff"
+SMOKE_ALPHA = 0.6   # how thick the smoke gets; objects still show through it
+SMOKE_FADE = 1.5    # seconds the smoke takes to come or go
+
+
+def write_smoke_puff(folder):
+    """A soft grey cloud with a feathered edge, drawn large over a low-visibility episode."""
+    import numpy as np
+    from PIL import Image
+    size = 256
+    rng = np.random.default_rng(5)
+    y, x = np.mgrid[0:size, 0:size] / (size - 1) * 2 - 1
+    r = np.sqrt(x * x + y * y)
+    alpha = np.clip(1 - r, 0, 1) ** 0.8
+    # a little lumpiness so the overlapping puffs do not look like discs
+    noise = rng.random((16, 16))
+    noise = np.array(Image.fromarray((noise * 255).astype(np.uint8)).resize((size, size), Image.BICUBIC)) / 255.0
+    alpha = np.clip(alpha * (0.75 + 0.5 * noise), 0, 1)
+    grey = (205 + 30 * noise).astype(np.uint8)
+    rgba = np.dstack([grey, grey, grey, (alpha * 255).astype(np.uint8)])
+    os.makedirs(folder, exist_ok=True)
+    Image.fromarray(rgba, "RGBA").save(os.path.join(folder, SMOKE_PUFF + ".png"), optimize=True)
+    index = os.path.join(folder, "sprites.json")
+    doc = {"sprites": {"pixelsPerUnit": BACKGROUND_PPU, "items": {}}}
+    if os.path.exists(index):
+        with open(index, encoding="utf-8") as f:
+            doc = json.load(f)
+    doc["sprites"]["items"][SMOKE_PUFF] = {"rect": [0, 0, size, size], "pixelsPerUnit": 32}
+    write_json(index, doc)
+
+
+def smoke_overlay(ids, level, rng):
+    """The smoke over the whole scene: large puffs drawn above everything, invisible until the
+    animator bool "Activated" fades them in. Pictures only: no collider, so taps go through."""
+    oid, aid = ids(), ids()
+    puffs = []
+    cols, rows = 5, 3
+    for r in range(rows):
+        for c in range(cols):
+            x = -WORLD[0] / 2 + WORLD[0] * (c + 0.5) / cols + rng.uniform(-0.8, 0.8)
+            y = -WORLD[1] / 2 + WORLD[1] * (r + 0.5) / rows + rng.uniform(-0.6, 0.6)
+            puffs.append({"name": "Puff %d" % len(puffs), "id": ids(), "position": [round(x, 2), round(y, 2)],
+                          "rotation": round(rng.uniform(0, 360), 1), "scale": round(rng.uniform(0.95, 1.25), 2),
+                          "components": [{"type": "SpriteRenderer", "id": ids(), "sprite": SMOKE_PUFF,
+                                          "sortingLayerName": "Above", "sortingOrder": -100 + len(puffs),
+                                          "color": "#ffffff00"}]})
+    smoke = {"name": "Smoke", "id": oid, "components": [{"type": "Animator", "id": aid, "controller": level + ".Smoke"}],
+             "children": puffs}
+    return smoke, [aid]
+
+
+def smoke_animations(level):
+    """Hidden, fading in (On), fading out (Off) back to Hidden, steered by the bool "Activated"."""
+    def fade(a, b):
+        return [{"path": "Puff %d" % i, "property": "color.a", "curve": [[0, a], [SMOKE_FADE, b]]} for i in range(15)]
+    return [
+        {"type": "AnimationClip", "name": level + ".Smoke.Hidden", "length": SMOKE_FADE, "curves": fade(0, 0)},
+        {"type": "AnimationClip", "name": level + ".Smoke.On", "length": SMOKE_FADE, "curves": fade(0, SMOKE_ALPHA)},
+        {"type": "AnimationClip", "name": level + ".Smoke.Off", "length": SMOKE_FADE, "curves": fade(SMOKE_ALPHA, 0)},
+        {"type": "AnimatorController", "name": level + ".Smoke", "parameters": [{"name": "Activated", "type": "Bool"}],
+         "layers": [{"name": "Base Layer", "defaultState": "Hidden", "states": [
+             {"name": "Hidden", "clip": level + ".Smoke.Hidden",
+              "transitions": [{"to": "On", "conditions": [{"parameter": "Activated", "mode": "If"}]}]},
+             {"name": "On", "clip": level + ".Smoke.On",
+              "transitions": [{"to": "Off", "conditions": [{"parameter": "Activated", "mode": "IfNot"}]}]},
+             {"name": "Off", "clip": level + ".Smoke.Off",
+              "transitions": [{"to": "On", "conditions": [{"parameter": "Activated", "mode": "If"}]},
+                              {"to": "Hidden", "hasExitTime": True, "exitTime": 1}]}]}]},
+    ]
 
 
 ROOM_SIZE = (900, 1100)  # the room view's rectangle on the 1080 x 1920 canvas
