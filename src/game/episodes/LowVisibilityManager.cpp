@@ -8,6 +8,13 @@
 namespace Quillmere {
 QM_REGISTER_COMPONENT(LowVisibilityManager);
 
+LowVisibilityManager::LowVisibilityRemoteData LowVisibilityManager::BeforeAnyConfiguration() {
+    LowVisibilityRemoteData d;
+    d.BinocularsActiveTime = 30;
+    return d;
+}
+LowVisibilityManager::LowVisibilityRemoteData LowVisibilityManager::RemoteData = LowVisibilityManager::BeforeAnyConfiguration();
+
 namespace {
 
 // Reads one member when present; a member of the wrong type is an error naming it.
@@ -66,8 +73,7 @@ bool LowVisibilityManager::FetchRemoteConfigData(const std::string& text, std::s
 }
 
 void LowVisibilityManager::ResetRemoteData() {
-    RemoteData = LowVisibilityRemoteData{};
-    RemoteData.BinocularsActiveTime = 30;
+    RemoteData = BeforeAnyConfiguration();
     IEpisodeLowVisibility::SetSwitchedOn(true);
 }
 

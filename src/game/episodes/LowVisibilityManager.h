@@ -26,11 +26,10 @@ public:
     };
 
     // The record in use; before any configuration arrives the binocular works 30 seconds.
-    static inline LowVisibilityRemoteData RemoteData = [] {
-        LowVisibilityRemoteData d;
-        d.BinocularsActiveTime = 30;
-        return d;
-    }();
+    static LowVisibilityRemoteData RemoteData;
+    // The record in use before any configuration arrives.
+    static LowVisibilityRemoteData BeforeAnyConfiguration();
+
 
     // Parses a configuration text into a new record (missing members take the record's
     // defaults) and makes it RemoteData. A bad text is logged, leaves RemoteData as it was and

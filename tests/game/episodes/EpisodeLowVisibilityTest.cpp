@@ -23,9 +23,14 @@ class SmokeWorld : public EpisodeWorld {
 public:
     SmokeWorld() {
         LowVisibilityManager::ResetRemoteData();
-        controller.parameters.push_back({"Activated", Platform::AnimatorParameterType::Bool});
-        controller.layers.push_back({});
-        controller.layers[0].states.push_back({"Idle"});
+        Platform::AnimatorParameter activated;
+        activated.name = "Activated";
+        activated.type = Platform::AnimatorParameterType::Bool;
+        controller.parameters.push_back(activated);
+        Platform::AnimatorState idle;
+        idle.name = "Idle";
+        controller.layers.emplace_back();
+        controller.layers[0].states.push_back(idle);
         controller.layers[0].defaultState = "Idle";
     }
     ~SmokeWorld() {
@@ -44,7 +49,6 @@ public:
     }
     Platform::Animator* AddAnimator(const char* name) {
         auto* o = Platform::SceneObject::Create(name);
-        o->GetTransform().SetParent(&episode()->GetTransform());
         auto* a = o->AddComponent<Platform::Animator>();
         a->controller = &controller;
         animators.push_back(a);
@@ -120,12 +124,13 @@ TEST(EpisodeLowVisibility, ALockingWindowStopsTheCountdownButAnExpiredTimerSwitc
 
     // A phase of no length leaves the timer at 0 while play is locked: the next frame switches.
     ASSERT_TRUE(LowVisibilityManager::Instance()->FetchRemoteConfigData(R"({"ActiveTime": 0})"));
-    smoke->ChangeState(true);
+    smoke->ChangeState(false);
+    smoke->ChangeState(true);  // switched on from off: the timer takes the zero ActiveTime
     ASSERT_FLOAT_EQ(smoke->timer(), 0);
     w.world().Step();
     EXPECT_FALSE(smoke->isSmokeActivated());
     EXPECT_FLOAT_EQ(smoke->timer(), 30);
-    EXPECT_EQ(w.announced, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(w.announced, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST(EpisodeLowVisibility, WithTheRemoteSwitchOffTheGameIgnoresItButItKeepsItsRhythm) {
