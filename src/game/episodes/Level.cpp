@@ -187,6 +187,12 @@ DumpValue DumpEpisodeState() {
     }
     out["collected"] = episode->CollectedObjectCount();
     out["all"] = episode->AllObjectCount();
+    // The smoke of a low-visibility episode, as the countdown shows it (null without smoke).
+    if (auto* smoke = episode->GetComponent<IEpisodeLowVisibility>())
+        out["smoke"] = DumpValue{{"on", smoke->isSmokeActivated()}, {"timer", smoke->timerText()},
+                                 {"switchedOn", IEpisodeLowVisibility::SwitchedOn()}};
+    else
+        out["smoke"] = nullptr;
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/assets/JsonRead.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Services.h"
 
 namespace Quillmere {
 QM_REGISTER_COMPONENT(LowVisibilityManager);
@@ -14,6 +15,11 @@ LowVisibilityManager::LowVisibilityRemoteData LowVisibilityManager::BeforeAnyCon
     return d;
 }
 LowVisibilityManager::LowVisibilityRemoteData LowVisibilityManager::RemoteData = LowVisibilityManager::BeforeAnyConfiguration();
+
+namespace {
+// A configuration holds for one run; the next run starts with the values before any arrives.
+QM_SERVICE_RESET("low visibility rhythm", [] { LowVisibilityManager::RemoteData = LowVisibilityManager::BeforeAnyConfiguration(); });
+}  // namespace
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "game/episodes/LowVisibilityManager.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/engine/Log.h"
+#include "platform/services/StateDump.h"
 
 using namespace Quillmere;
 using QmTest::EpisodeWorld;
@@ -89,6 +90,9 @@ TEST(EpisodeLowVisibility, TheFirstSmokeComesAfterTenSecondsOfPlayAndThenCountsD
     EXPECT_TRUE(log->Contains("Visibility changed"));
     EXPECT_EQ(smoke->timerText().substr(0, 4), "00:3");  // 39.x seconds: whole seconds, truncated
     EXPECT_GT(smoke->timer(), 39.5f);
+    auto dumped = Platform::StateDump::Produce("episode", nullptr)["smoke"];
+    EXPECT_EQ(dumped["on"], true);
+    EXPECT_EQ(dumped["timer"], smoke->timerText());
 
     // Smoky for 40 seconds, then clear for 30, then smoky again.
     struct Phase { double seconds; bool smoky; const char* text; };
