@@ -10,6 +10,7 @@
 #include "EpisodeWorld.h"
 #include "game/core/GamePorts.h"
 #include "game/episodes/EpisodeLowVisibility.h"
+#include "game/episodes/LowVisibilityGeysers.h"
 #include "game/episodes/LowVisibilityManager.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/engine/Log.h"
@@ -202,4 +203,46 @@ TEST(LowVisibilityManager, RemoteTextsAndTheRecordTheyGive) {
     }
     LowVisibilityManager::ResetRemoteData();
     EXPECT_EQ(LowVisibilityManager::RemoteData.BinocularsActiveTime, 30);  // before any configuration
+}
+
+TEST(Geyser, WithoutSmallParticlesItNeverPuffsAndWithThemItPuffsEveryTwoToNineSeconds) {
+    QmTest::GameWorld game;
+    auto* plain = Platform::SceneObject::Create("Plain")->AddComponent<Geyser>();
+    auto* o = Platform::SceneObject::Create("Geyser");
+    auto* geyser = o->AddComponent<Geyser>();
+    geyser->SimpleParticles = Platform::SceneObject::Create("Puff")->AddComponent<Platform::ParticleSystem>();
+    game.world.Step();
+    // The first pass only schedules the first puff.
+    EXPECT_EQ(geyser->puffs, 0);
+    EXPECT_GE(geyser->timer, 2);
+    EXPECT_LE(geyser->timer, 9);
+    float firstWait = geyser->timer;
+    game.world.StepSeconds(firstWait - 0.1);
+    EXPECT_EQ(geyser->puffs, 0);
+    game.world.StepSeconds(0.2);
+    EXPECT_EQ(geyser->puffs, 1);
+    EXPECT_TRUE(geyser->SimpleParticles->IsPlaying());
+    game.world.StepSeconds(90);
+    EXPECT_GE(geyser->puffs, 1 + 90 / 9);
+    EXPECT_LE(geyser->puffs, 1 + 90 / 2 + 1);
+    EXPECT_EQ(plain->puffs, 0);
+    EXPECT_FLOAT_EQ(plain->timer, -100);
+}
+
+TEST(LowVisibilityGeysers, TheSmokeTurnsEveryGeyserOnAndOff) {
+    SmokeWorld w;
+    ASSERT_TRUE(w.Load(std::make_shared<CarrierData>()));
+    auto* smoke = w.episode()->Object().AddComponent<LowVisibilityGeysers>();
+    auto* geyser = Platform::SceneObject::Create("Geyser")->AddComponent<Geyser>();
+    geyser->SmokeParticles = Platform::SceneObject::Create("Big smoke")->AddComponent<Platform::ParticleSystem>();
+    smoke->Geysers.push_back(geyser);
+    smoke->Geysers.push_back(Platform::Ref<Geyser>{});  // a missing geyser is skipped
+    w.world().StepSeconds(10.2);
+    ASSERT_TRUE(smoke->isSmokeActivated());
+    EXPECT_TRUE(geyser->activated);
+    EXPECT_TRUE(geyser->SmokeParticles->IsPlaying());
+    w.world().StepSeconds(40);
+    ASSERT_FALSE(smoke->isSmokeActivated());
+    EXPECT_FALSE(geyser->activated);
+    EXPECT_FALSE(geyser->SmokeParticles->IsPlaying());
 }
