@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Log.h"
@@ -74,16 +75,29 @@ void SdlDrawer::Draw(const Platform::DrawList& list, Platform::Color clear) {
                 if (tex != batchTexture) Flush();
                 batchTexture = tex;
                 size_t n = cmd.vertices.size() - cmd.vertices.size() % 3;
-                for (size_t i = 0; i < n; ++i) {
-                    const auto& src = cmd.vertices[i];
-                    SDL_Vertex v;
-                    v.position = {src.position.x, src.position.y};
-                    v.color = {Byte(src.color.r), Byte(src.color.g), Byte(src.color.b), Byte(src.color.a)};
-                    // Vertex uv runs over the sprite's part; the texture holds the whole image.
-                    v.tex_coord = {(part.x + src.uv.x * part.width) / image.x, (part.y + src.uv.y * part.height) / image.y};
-                    batch.push_back(v);
+                int outW = 0, outH = 0;
+                SDL_GetRendererOutputSize(renderer, &outW, &outH);
+                for (size_t t = 0; t < n; t += 3) {
+                    // A triangle that is fully transparent or wholly off the target draws nothing:
+                    // it is left out (the software renderer also fails on far-off ones).
+                    const auto* tri = &cmd.vertices[t];
+                    if (Byte(tri[0].color.a) == 0 && Byte(tri[1].color.a) == 0 && Byte(tri[2].color.a) == 0) continue;
+                    float minX = std::min({tri[0].position.x, tri[1].position.x, tri[2].position.x});
+                    float maxX = std::max({tri[0].position.x, tri[1].position.x, tri[2].position.x});
+                    float minY = std::min({tri[0].position.y, tri[1].position.y, tri[2].position.y});
+                    float maxY = std::max({tri[0].position.y, tri[1].position.y, tri[2].position.y});
+                    if (!(maxX >= 0 && maxY >= 0 && minX <= outW && minY <= outH)) continue;
+                    for (int k = 0; k < 3; ++k) {
+                        const auto& src = tri[k];
+                        SDL_Vertex v;
+                        v.position = {src.position.x, src.position.y};
+                        v.color = {Byte(src.color.r), Byte(src.color.g), Byte(src.color.b), Byte(src.color.a)};
+                        // Vertex uv runs over the sprite's part; the texture holds the whole image.
+                        v.tex_coord = {(part.x + src.uv.x * part.width) / image.x, (part.y + src.uv.y * part.height) / image.y};
+                        batch.push_back(v);
+                    }
+                    ++triangles;
                 }
-                triangles += n / 3;
                 break;
             }
             case Kind::Text:
