@@ -518,19 +518,21 @@ void SaveManager::FinishSave(Job& job, const std::function<void(bool)>& callback
     else if (DebugLogs) Log::Info("[Local Save]: Successfully saved [" + name + "]!");
 }
 
+struct SaveManager::JobGuard {
+    SaveManager* owner;
+    std::shared_ptr<Job> job;
+    ~JobGuard() {
+        if (!job->finished) owner->CompleteRunningJob();
+    }
+};
+
 Platform::Routine SaveManager::SaveIE(bool multithreading, std::function<void(bool)> callback) {
     BeginSave();
     auto job = MakeSaveJob();
     runningCallback = callback;
     // Stopped before the worker ended (the manager went away): the write is waited for and the
     // save finished all the same.
-    struct Guard {
-        SaveManager* owner;
-        std::shared_ptr<Job> job;
-        ~Guard() {
-            if (!job->finished) owner->CompleteRunningJob();
-        }
-    } guard{this, job};
+    JobGuard guard{this, job};
     Run(job, multithreading);
     if (!job->done) co_await Platform::WaitUntil([job] { return job->done.load(); });
     FinishSave(*job, callback);
@@ -655,13 +657,7 @@ Platform::Routine SaveManager::LoadIE(std::string saveName, bool multithreading,
     auto job = MakeLoadJob(saveName);
     runningCallback = onLoadCallback;
     runningName = saveName;
-    struct Guard {
-        SaveManager* owner;
-        std::shared_ptr<Job> job;
-        ~Guard() {
-            if (!job->finished) owner->CompleteRunningJob();
-        }
-    } guard{this, job};
+    JobGuard guard{this, job};
     Run(job, multithreading);
     if (!job->done) co_await Platform::WaitUntil([job] { return job->done.load(); });
     FinishLoad(*job, saveName, onLoadCallback);

@@ -176,6 +176,8 @@ private:
     void Run(const std::shared_ptr<Job>& job, bool onThread);
     // Waits for a running worker (teardown, or a focus loss during a threaded save).
     void CompleteRunningJob();
+    // Held by the save and load routines: stopped before the worker ended, they still finish it.
+    struct JobGuard;
 
     std::shared_ptr<BaseSaveData> localData;
     std::shared_ptr<Job> running;             // the job of the save or load in progress
