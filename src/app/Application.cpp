@@ -278,6 +278,8 @@ int Application::Run() {
             }
             code = RunScript(host, in, std::cout);
         }
+        // The script's end (its quit, or its input closing) closes the game as a player would.
+        engine->Close();
     } else if (options.headless) {
         // Without a limit a headless run is one frame, or as long as console lines come, or until
         // the first playable frame when that is asked for.
@@ -303,8 +305,9 @@ int Application::Run() {
             auto frameEnd = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
             if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
         }
-        // A person closing the window: the game loses focus first, as on a phone, so the save is written.
-        if (engine->HasFocus()) engine->SetApplicationFocus(false);
+        // A person closing the window (or the frame limit): the game loses focus first, as on a
+        // phone, so the save is written, then quits.
+        engine->Close();
     }
     if (!options.screenshot.empty()) {
         std::string error;

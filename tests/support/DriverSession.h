@@ -78,6 +78,25 @@ public:
 
     bool Running() const { return toGame && fromGame; }
 
+    // Sends quit, closes the pipes and waits (up to the timeout) for the game to exit on its own:
+    // its exit code, or -1 when it did not exit in time (it is then killed) or died by a signal.
+    int Quit(double timeoutSeconds = 60) {
+        if (toGame) Send(Json{{"do", "quit"}});
+        if (toGame) std::fclose(toGame);
+        if (fromGame) std::fclose(fromGame);
+        toGame = fromGame = nullptr;
+        if (pid <= 0) return -1;
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < timeoutSeconds * 20 && (ended = ::waitpid(pid, &status, WNOHANG)) == 0; ++i) ::usleep(50'000);
+        if (ended == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        pid = -1;
+        return ended == 0 || !WIFEXITED(status) ? -1 : WEXITSTATUS(status);
+    }
+
     // Sends a command; the answer, or {"ok":false,"error":"no answer"} when the game went away.
     Json Send(const Json& command) {
         if (!Running()) return Json{{"ok", false}, {"error", "no game"}};

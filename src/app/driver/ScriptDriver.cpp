@@ -166,6 +166,8 @@ Value ScriptDriver::Run(const Json& c) {
         return answer;
     }
     if (what == "quit") {
+        // The same way out as the window's close button: focus loss (the save), then quit.
+        host.engine->Close();
         quit = true;
         return Value{{"ok", true}};
     }

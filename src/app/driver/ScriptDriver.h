@@ -10,7 +10,8 @@
 //   press object PATH                    click a UI button through the UI event system
 //   focus value true|false | console line TEXT | screenshot file NAME.png | quit
 //   dump [timings true] [only [SECTION, ...]]   the state; "only" keeps just those sections
-// Screenshots go to the "screenshots" folder of the data directory. Lines are at most
+// quit closes the game as the window's close button does: it loses focus (the save is written
+// there), then quits. Screenshots go to the "screenshots" folder of the data directory. Lines are at most
 // MaxLineBytes long; raw NUL bytes and JSON nested past MaxJsonDepth are malformed.
 // With "timings", the dump adds "startup": {"firstFrameMs": ...}, measured in-process.
 #include <iosfwd>

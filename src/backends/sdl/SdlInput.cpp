@@ -43,7 +43,7 @@ void SdlInput::Handle(const SDL_Event& ev, float scale, Vec2 drawable) {
     InputEvent e;
     switch (ev.type) {
         case SDL_QUIT:
-            engine.Quit();
+            engine.Close();
             return;
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
@@ -58,7 +58,7 @@ void SdlInput::Handle(const SDL_Event& ev, float scale, Vec2 drawable) {
                     if (minimised) engine.SetApplicationPause(false);
                     minimised = false;
                     break;
-                case SDL_WINDOWEVENT_CLOSE: engine.Quit(); break;
+                case SDL_WINDOWEVENT_CLOSE: engine.Close(); break;
                 default: break;
             }
             return;

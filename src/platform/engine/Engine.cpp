@@ -405,6 +405,11 @@ void Engine::Quit() {
     ApplicationQuitting.Raise();
 }
 
+void Engine::Close() {
+    if (focused) SetApplicationFocus(false);
+    Quit();
+}
+
 float Time::DeltaTime() { return static_cast<float>(Engine::Get().Time().deltaTime); }
 float Time::UnscaledDeltaTime() { return static_cast<float>(Engine::Get().Time().unscaledDeltaTime); }
 float Time::Elapsed() { return static_cast<float>(Engine::Get().Time().time); }

@@ -95,6 +95,10 @@ public:
     void SetApplicationFocus(bool focus);
     void SetApplicationPause(bool paused);
     void Quit();
+    // The player closes the game (the window's close button, a script's quit): the game loses
+    // focus first, as when a phone's player leaves it, so whatever saves on focus loss saves
+    // while everything still runs; then it quits.
+    void Close();
     bool HasFocus() const { return focused; }
     bool QuitRequested() const { return quitRequested; }
     // From Quit() on, and while the engine is being destroyed: teardown code runs, and nothing

@@ -107,7 +107,32 @@ protected:
         return answer["tapped"] == true;
     }
 
-    fs::path out = fs::current_path() / "test-output" / "InLevelScript";
+    // The first test's pictures are in InLevelScript; each other test has a folder of its own.
+    static fs::path OutputFolder() {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string folder = name == "PlaysALevelFromTheMenuToTheNextEpisodeAndHome" ? "InLevelScript" : "InLevelScript." + name;
+        return fs::current_path() / "test-output" / folder;
+    }
+    // From the menu into the Garden level, playing.
+    void PlayGarden() {
+        Send({{"do", "frames"}, {"n", 3}});
+        ASSERT_EQ(Send({{"do", "console"}, {"line", "menu.open"}})["ok"], true);
+        Json d = WaitFor([](const Json& s) { return s["menu"]["state"] == "Opened"; });
+        ASSERT_EQ(d["menu"]["state"], "Opened") << d.dump();
+        Send({{"do", "tap"}, {"screen", d["menu"]["levels"][0]["play"]["screen"]}});
+        d = WaitFor([](const Json& s) { return s["gameRunning"] == true; });
+        ASSERT_EQ(d["gameRunning"], true) << d.dump();
+        Seconds(0.5);  // the game canvas fades in
+    }
+    // Brings the picture into view, taps it and waits until it has landed in the panel.
+    void Find(const std::string& name) {
+        ASSERT_TRUE(BringIntoView(name)) << name << " " << Object(Dump(), name).dump();
+        ASSERT_TRUE(TapAtDumpPoint(name)) << name << " " << Object(Dump(), name).dump();
+        Json d = WaitFor([&](const Json& s) { return Object(s, name)["state"] == "Collected"; });
+        ASSERT_EQ(Object(d, name)["state"], "Collected") << name;
+    }
+
+    fs::path out = OutputFolder();
     std::ofstream transcript;
     std::unique_ptr<QmTest::DriverSession> game;
 };
@@ -233,6 +258,23 @@ TEST_F(InLevelScript, PlaysALevelFromTheMenuToTheNextEpisodeAndHome) {
     d = WaitFor([](const Json& s) { return s["menu"]["state"] == "Opened"; });
     EXPECT_EQ(d["menu"]["levels"][0]["episode"], 2) << d["menu"].dump();
     EXPECT_EQ(d["menu"]["levels"][1]["available"], true);
+}
+
+// A script's quit leaves the game the way the window's close button does: it loses focus (the
+// save is written) and quits, so a find made just before is there after the next start, with no
+// focus loss sent by the script.
+TEST_F(InLevelScript, AFindJustBeforeTheScriptQuitsIsThereAfterTheNextStart) {
+    PlayGarden();
+    Find("Mushroom1");
+    EXPECT_EQ(Dump()["episode"]["collected"], 1);
+    // The process has ended by the time Quit returns: whatever it wrote is on disk.
+    EXPECT_EQ(game->Quit(), 0);
+
+    Start("game-again.log");
+    PlayGarden();
+    Json d = Dump();
+    EXPECT_EQ(Object(d, "Mushroom1")["state"], "Collected") << Object(d, "Mushroom1").dump();
+    EXPECT_EQ(d["episode"]["collected"], 1) << d["episode"].dump();
 }
 
 }  // namespace

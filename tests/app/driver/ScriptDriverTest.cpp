@@ -133,6 +133,16 @@ TEST(ScriptDriverTest, FramesSecondsAndFocus) {
     EXPECT_TRUE(scene.world.engine().HasFocus());
 }
 
+// A script's quit closes the game as the window's close button does: focus loss, then quit.
+TEST(ScriptDriverTest, QuitLosesFocusThenQuitsTheGame) {
+    DriverScene scene;
+    scene.Do(R"({"do":"frames","n":1})");
+    EXPECT_EQ(scene.Do(R"({"do":"quit"})"), json::parse(R"({"ok":true})"));
+    EXPECT_EQ(scene.gestures->focusChanges, (std::vector<bool>{false}));
+    EXPECT_TRUE(scene.world.engine().QuitRequested());
+    EXPECT_FALSE(scene.world.engine().HasFocus());
+}
+
 // Quits the game from its Update on a given frame, as a quit button would.
 struct QuitsOnFrame : Platform::Component {
     long long frame = 0;

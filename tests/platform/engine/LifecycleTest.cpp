@@ -288,4 +288,42 @@ TEST(Scene, ASceneLoadedListenerFindsTheNewScene) {
     EXPECT_EQ(byName, op->scene);
     EXPECT_TRUE(listed);
 }
+
+// Writes what the application tells it, and whether the engine was quitting by then.
+struct AppHooks : Component {
+    QM_TYPE(AppHooks)
+    std::vector<std::string> heard;
+    void OnApplicationFocus(bool focus) override {
+        heard.push_back(std::string(focus ? "focus" : "unfocus") + (Engine::Get().QuitRequested() ? " (quitting)" : ""));
+    }
+    void OnApplicationQuit() override { heard.push_back("quit"); }
+};
+
+// Closing the game: focus goes first, while nothing is quitting yet (what saves on focus loss
+// still finds everything), then the quit; a game already unfocused is not told twice.
+TEST(Engine, ClosingLosesFocusFirstThenQuitsOnce) {
+    struct Case {
+        const char* name;
+        bool unfocusedBefore, quitBefore;
+        std::vector<std::string> heard;
+    };
+    for (const Case& c : {Case{"focused", false, false, {"unfocus", "quit"}},
+                          Case{"already unfocused", true, false, {"unfocus", "quit"}},
+                          Case{"quit by the game first", false, true, {"quit", "unfocus (quitting)"}}}) {
+        SCOPED_TRACE(c.name);
+        QmTest::TestWorld world;
+        auto* hooks = SceneObject::Create("app")->AddComponent<AppHooks>();
+        world.Step();
+        if (c.unfocusedBefore) world.engine().SetApplicationFocus(false);
+        if (c.quitBefore) world.engine().Quit();
+        int focusEvents = 0;
+        Subscription s = world.engine().ApplicationFocusChanged.Add([&](bool) { ++focusEvents; });
+        world.engine().Close();
+        world.engine().Close();
+        EXPECT_EQ(hooks->heard, c.heard);
+        EXPECT_EQ(focusEvents, c.unfocusedBefore ? 0 : 1);
+        EXPECT_FALSE(world.engine().HasFocus());
+        EXPECT_TRUE(world.engine().QuitRequested());
+    }
+}
 }  // namespace
