@@ -113,16 +113,19 @@ protected:
         std::string folder = name == "PlaysALevelFromTheMenuToTheNextEpisodeAndHome" ? "InLevelScript" : "InLevelScript." + name;
         return fs::current_path() / "test-output" / folder;
     }
-    // From the menu into the Garden level, playing.
+    // From the menu into the Garden level: playing, or won at once (a restored episode whose
+    // objects were all found).
     void PlayGarden() {
         Send({{"do", "frames"}, {"n", 3}});
         ASSERT_EQ(Send({{"do", "console"}, {"line", "menu.open"}})["ok"], true);
         Json d = WaitFor([](const Json& s) { return s["menu"]["state"] == "Opened"; });
         ASSERT_EQ(d["menu"]["state"], "Opened") << d.dump();
         Send({{"do", "tap"}, {"screen", d["menu"]["levels"][0]["play"]["screen"]}});
-        d = WaitFor([](const Json& s) { return s["gameRunning"] == true; });
-        ASSERT_EQ(d["gameRunning"], true) << d.dump();
+        d = WaitFor([](const Json& s) { return s["gameRunning"] == true || s["win"]["open"] == true; });
+        ASSERT_EQ(d["level"], "Garden") << d.dump();
         Seconds(0.5);  // the game canvas fades in
+        Send({{"do", "wheel"}, {"screen", {270, 480}}, {"amount", -1}});  // out a little, to see more
+        Seconds(1);
     }
     // Brings the picture into view, taps it and waits until it has landed in the panel.
     void Find(const std::string& name) {
@@ -275,6 +278,58 @@ TEST_F(InLevelScript, AFindJustBeforeTheScriptQuitsIsThereAfterTheNextStart) {
     Json d = Dump();
     EXPECT_EQ(Object(d, "Mushroom1")["state"], "Collected") << Object(d, "Mushroom1").dump();
     EXPECT_EQ(d["episode"]["collected"], 1) << d["episode"].dump();
+}
+
+// The player quits at the moment of the win: with the win window open, or with the last find
+// still flying into the panel. Every find is kept, so the next start wins the episode again as
+// soon as it loads; Continue then counts that win once and plays the next episode.
+TEST_F(InLevelScript, QuittingAtTheWinKeepsEveryFindAndTheWinCountsOnceOnTheNextStart) {
+    for (bool inFlight : {false, true}) {
+        SCOPED_TRACE(inFlight ? "the last find in flight" : "the win window open");
+        fs::remove_all(out / "data");
+        fs::create_directories(out / "data");
+        Start(inFlight ? "game-flight.log" : "game-win.log");
+        PlayGarden();
+        for (const char* name : {"Mushroom1", "Mushroom2", "Apple1", "Apple2", "Key1"}) Find(name);
+        ASSERT_TRUE(BringIntoView("Door", "interactives"));
+        ASSERT_TRUE(TapAtDumpPoint("Door", "interactives"));
+        WaitFor([](const Json& s) { return Window(s, "GameCanvas/RoomWindow")["state"] == "Opened"; });
+        for (const char* name : {"Candle1", "Book1"}) {
+            ASSERT_TRUE(TapAtDumpPoint(name)) << name;
+            WaitFor([&](const Json& s) { return Object(s, name)["state"] == "Collected"; });
+        }
+        ASSERT_TRUE(TapAtDumpPoint("Candle2"));
+        Json d;
+        if (inFlight) {
+            d = Dump();
+            ASSERT_EQ(Object(d, "Candle2")["state"], "WillCollected") << Object(d, "Candle2").dump();
+            EXPECT_EQ(d["win"]["open"], false);
+        } else {
+            d = WaitFor([](const Json& s) { return s["win"]["state"] == "Opened"; });
+            ASSERT_EQ(d["win"]["state"], "Opened") << d["win"].dump();
+            EXPECT_EQ(d["win"]["found"], 8);
+        }
+        EXPECT_EQ(game->Quit(), 0);
+
+        // The next start: all eight found, won again at once, the counter not yet moved.
+        Start(inFlight ? "game-flight-again.log" : "game-win-again.log");
+        PlayGarden();
+        d = WaitFor([](const Json& s) { return s["win"]["state"] == "Opened"; });
+        EXPECT_EQ(d["episode"]["collected"], 8) << d["episode"].dump();
+        for (auto& o : d["objects"]) EXPECT_EQ(o["state"], "Collected") << o.dump();
+        ASSERT_EQ(d["win"]["state"], "Opened") << d["win"].dump();
+        EXPECT_EQ(d["win"]["found"], 8);
+        EXPECT_EQ(d["levels"][0]["counter"], 0);
+
+        // Continue: the next episode, and the win counted once.
+        Send({{"do", "tap"}, {"screen", d["win"]["buttons"]["continue"]["screen"]}});
+        d = WaitFor([](const Json& s) { return s["gameRunning"] == true && s["win"]["open"] == false; });
+        ASSERT_EQ(d["gameRunning"], true) << d["win"].dump();
+        EXPECT_EQ(d["episode"]["collected"], 0);
+        EXPECT_EQ(d["levels"][0]["counter"], 1);
+        EXPECT_EQ(d["levels"][1]["available"], true);
+        EXPECT_EQ(game->Quit(), 0);
+    }
 }
 
 }  // namespace
