@@ -180,6 +180,34 @@ TEST_F(GameLaunch, AFreshStartShowsTheLoadingScreenThePrivacyNoticeAndTheFirstLe
     Keep(data, "8-level-load.png");
 }
 
+// A player who accepts the privacy notice and quits at once, before anything else is saved, is
+// not asked again on the next start.
+TEST_F(GameLaunch, ThePrivacyNoticeAcceptedJustBeforeAQuitIsNotShownAgain) {
+    fs::path data = dir / "data";
+    GameRun first = Play(data, {
+        R"({"do":"seconds","s":3})",
+        R"({"do":"dump"})",
+        R"({"do":"press","object":"PrivacyPolicyCanvas/Panel/Accept"})",
+        R"({"do":"quit"})",
+    });
+    ASSERT_EQ(first.code, 0) << first.log;
+    ASSERT_EQ(first.answers.size(), 4u) << first.log;
+    EXPECT_EQ(WindowState(first.answers[1], Privacy), "Opened") << first.answers[1]["windows"];
+    EXPECT_EQ(first.answers[2]["ok"], true) << first.answers[2];
+
+    GameRun second = Play(data, {
+        R"({"do":"seconds","s":3})",
+        R"({"do":"dump"})",
+        R"({"do":"quit"})",
+    });
+    ASSERT_EQ(second.code, 0) << second.log;
+    ASSERT_EQ(second.answers.size(), 3u) << second.log;
+    const Json& again = second.answers[1];
+    EXPECT_TRUE(again["boot"]["finished"].get<bool>()) << again["boot"];
+    EXPECT_EQ(WindowState(again, Privacy), "Closed") << again["windows"];
+    EXPECT_EQ(again["store"]["intData"]["PrivacyPolicyAccepted"], 1) << again["store"];
+}
+
 // A second device on the same account: the copies differ, so the launch shows the menu with the
 // choice over it even for a new player; taking the account's copy restarts the launch on it.
 TEST_F(GameLaunch, APlayerWhoseSavesDifferIsSentToTheMenuToChoose) {
