@@ -2,6 +2,7 @@
 
 #include "game/boot/LoadWindow.h"
 #include "game/core/EpisodeData.h"
+#include "game/screens/ChallengeWindows.h"
 #include "game/screens/FoundBoosterWindow.h"
 #include "game/screens/GameCanvas.h"
 #include "game/screens/MenuCanvas.h"
@@ -39,7 +40,11 @@ void InLevelScreens::OpenWinWindow(LevelSO* level, const std::shared_ptr<Episode
 
 bool InLevelScreens::IsAnyGameLockingWindowOpen() const {
     WinCanvas* canvas = WinCanvas::Instance();
-    return canvas && canvas->AnyWindowOpen();
+    if (canvas && canvas->AnyWindowOpen()) return true;
+    // A challenge waits for its start window and stops under its lose window.
+    StartChallengeWindow* start = StartChallengeWindow::Instance();
+    LoseChallengeWindow* lose = LoseChallengeWindow::Instance();
+    return (start && start->IsOpen()) || (lose && lose->IsOpen());
 }
 
 void InLevelScreens::OpenGameCanvas() {
@@ -79,12 +84,17 @@ std::shared_ptr<InLevelScreens::Lease> InLevelScreens::Acquire() {
 }
 
 void InLevelEpisodeScreens::OpenStartChallenge(const std::shared_ptr<ChallengeData>& challenge) {
+    if (StartChallengeWindow* window = StartChallengeWindow::Instance()) {
+        window->Open(challenge);
+        return;
+    }
     Log::Info("Start challenge window asked for \"" + (challenge ? challenge->ItemName : std::string()) +
-              "\"; no window is installed");
+              "\"; there is no start-challenge window");
 }
 
 void InLevelEpisodeScreens::OpenLoseChallenge(ChallengeLevelEpisode&) {
-    Log::Info("Lose challenge window asked for; no window is installed");
+    if (LoseChallengeWindow* window = LoseChallengeWindow::Instance()) window->Open();
+    else Log::Info("Lose challenge window asked for; there is no lose-challenge window");
 }
 
 void InLevelEpisodeScreens::OpenFoundBooster(Platform::DataAsset* tool) {

@@ -2,10 +2,10 @@
 // The screens' side of the ports through which the level flow and the episodes open windows:
 // the game canvas opens and closes, the opened room is the room window's, a found booster opens
 // its window, a door opens the room window, the menu canvas opens and closes, and a win opens
-// the win canvas's window (which pauses play while it shows). Each call goes to the canvas of
-// the loaded scenes; a canvas that is not there only logs, as the ports' defaults do. The
-// loading windows are the load-window manager's. What is not built yet (the information and
-// challenge windows) only logs.
+// the win canvas's window (which pauses play while it shows), a challenge set up opens its start
+// window and a challenge lost its lose window (both pause play while they show). Each call goes
+// to the canvas of the loaded scenes; a canvas that is not there only logs, as the ports'
+// defaults do. The loading windows are the load-window manager's. What is not built yet (the information window) only logs.
 //
 // Every canvas that needs the ports (the game, menu and win canvases) holds a Lease: the first
 // lease installs the ports, the last one to go puts the defaults back (unless someone installed

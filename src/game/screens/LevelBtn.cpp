@@ -3,6 +3,7 @@
 #include "game/boot/AssetBundlesManager.h"
 #include "game/core/EventsManager.h"
 #include "game/core/LevelManager.h"
+#include "game/screens/LocalizedLabel.h"
 #include "game/screens/UiBuild.h"
 #include "platform/assets/Field.h"
 #include "platform/render/SpriteLoader.h"
@@ -163,13 +164,15 @@ PlanetLevelBtn* PlanetLevelBtn::Build(Platform::SceneObject& parent, const std::
 
     Place right{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-40, 0}, {260, 130}};
     Platform::Button* play = MakeButton(o, "Play", right, "Play", Hex("#7ccf6a"));
+    LocalizedLabel::On(*ButtonLabel(*play), "Menu.Play", "Play");
     btn->Buttons = {play};
     btn->AvailablePanels = {&play->Object()};
     Platform::Image* locked = Panel(o, "Locked", right, Hex("#55607a"));
-    Label(locked->Object(), "Label", Fill(), "Locked", 48, Hex("#d0d6e2"));
+    LocalizedLabel::On(*Label(locked->Object(), "Label", Fill(), "Locked", 48, Hex("#d0d6e2")), "Menu.Locked", "Locked");
     btn->UnAvailablePanels = {&locked->Object()};
     Platform::Image* downloading = Panel(play->Object(), "Downloading", Fill(), Hex("#3a4660e0"));
-    Label(downloading->Object(), "Label", Fill(), "Loading...", 40, Platform::Color::White());
+    LocalizedLabel::On(*Label(downloading->Object(), "Label", Fill(), "Loading...", 40, Platform::Color::White()), "Menu.Downloading",
+                       "Loading...");
     btn->DownloadingPanel = &downloading->Object();
     return btn;
 }

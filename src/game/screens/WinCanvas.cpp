@@ -81,6 +81,11 @@ Value WinCanvas::DumpState() const {
     out["level"] = shown->level ? Value(shown->level->AssetName()) : Value(nullptr);
     out["kind"] = std::dynamic_pointer_cast<ChallengeData>(shown->data) ? "challenge" : "carrier";
     out["episode"] = shown->level ? Value(shown->level->CurrentEpisodeVisual()) : Value(nullptr);
+    if (auto challenge = std::dynamic_pointer_cast<ChallengeData>(shown->data)) {
+        out["challenge"] = challenge->ItemName;
+        auto* challengeWindow = dynamic_cast<ChallengeWinWindow*>(shown);
+        out["name"] = challengeWindow && challengeWindow->LevelNameText ? Value(challengeWindow->LevelNameText->text) : Value(nullptr);
+    }
     LevelManager* manager = LevelManager::Instance();
     auto* scene = manager ? dynamic_cast<Quillmere::Level*>(manager->currentLevel()) : nullptr;
     out["found"] = scene ? Value(scene->CollectedObjectCount()) : Value(nullptr);

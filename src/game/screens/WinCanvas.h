@@ -5,8 +5,10 @@
 // a game-locking window). A scene that names a WinCanvas without its windows gets them made in
 // code (one main-episode window serves both main-episode cases).
 //
-// Dump section "win": {"open", "window", "state", "level", "episode", "found", "all",
-// "buttons": {"continue": {"path", "screen"}, "home": {...}}} (buttons while the window shows).
+// Dump section "win": {"open", "window", "state", "level", "kind" ("carrier" or "challenge"),
+// "episode", "found", "all", "buttons": {"continue": {"path", "screen"}, "home": {...}}}
+// (buttons while the window shows); a challenge's window also gives "challenge" (the item) and
+// "name" (the challenge's name as the window shows it).
 #include <memory>
 #include <optional>
 

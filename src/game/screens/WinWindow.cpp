@@ -206,7 +206,10 @@ CarrierWinWindow* CarrierWinWindow::Build(Platform::SceneObject& parent, const s
 
 void ChallengeWinWindow::Open(LevelSO* levelSo, const std::shared_ptr<EpisodeData>& episodeData) {
     WinWindow::Open(levelSo, episodeData);
-    if (Platform::Text* name = LevelNameText.Get()) name->SetText(levelSo ? levelSo->LocalizedLevelName() : "");
+    auto challenge = std::dynamic_pointer_cast<ChallengeData>(episodeData);
+    if (Platform::Text* name = LevelNameText.Get()) name->SetText(challenge ? challenge->GroupNameWithNum() : "");
+    if (Platform::Text* task = TaskText.Get()) task->SetText(challenge ? challenge->TaskText() : "");
+    if (Platform::Text* planet = PlanetText.Get()) planet->SetText(levelSo ? levelSo->LocalizedLevelName() : "");
 }
 
 void ChallengeWinWindow::OnContinue() {
@@ -220,15 +223,19 @@ void ChallengeWinWindow::OnContinue() {
 void ChallengeWinWindow::Describe(Platform::FieldVisitor& f) {
     WinWindow::Describe(f);
     f("LevelNameText", LevelNameText);
+    f("TaskText", TaskText);
+    f("PlanetText", PlanetText);
 }
 
 ChallengeWinWindow* ChallengeWinWindow::Build(Platform::SceneObject& parent, const std::string& name) {
-    Platform::SceneObject& card = Card(parent, name, 640);
+    Platform::SceneObject& card = Card(parent, name, 760);
     Platform::SceneObject& root = *card.Parent();
     AddWindow(root);
     auto* w = root.AddComponent<ChallengeWinWindow>();
-    Label(card, "Title", TopStrip(-50, 120), Localized("Win.ChallengeTitle", "Challenge complete!"), 60, Hex("#ffe08a"));
+    Label(card, "Title", TopStrip(-50, 120), Localized("Win.ChallengeTitle", "Challenge complete!"), 64, Hex("#ffe08a"));
     w->LevelNameText = Label(card, "Level", TopStrip(-190, 80), "", 60, Platform::Color::White());
+    w->PlanetText = Label(card, "Planet", TopStrip(-275, 60), "", 44, Hex("#b8c7e6"));
+    w->TaskText = Label(card, "Task", TopStrip(-350, 80, 40), "", 50, Platform::Color::White());
     w->ContinueButton = MakeButton(card, "Continue", Place{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {420, 140}},
                                    Localized("Win.Continue", "Continue"), Hex("#7ccf6a"));
     return w;

@@ -84,7 +84,9 @@ class ChallengeWinWindow : public WinWindow {
 public:
     QM_TYPE(ChallengeWinWindow)
 
-    Platform::Ref<Platform::Text> LevelNameText;
+    Platform::Ref<Platform::Text> LevelNameText;  // the challenge's name with its number
+    Platform::Ref<Platform::Text> TaskText;       // optional: what was found
+    Platform::Ref<Platform::Text> PlanetText;     // optional: the level's name
 
     void Open(LevelSO* levelSo, const std::shared_ptr<EpisodeData>& episodeData) override;
     void OnContinue() override;
