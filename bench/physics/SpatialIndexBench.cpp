@@ -76,7 +76,6 @@ struct IndexScene {
     std::vector<Box> boxes;  // the scan's copy of the bounds, in the same order
     SpatialIndex index;
     std::vector<Vec2> points;
-    std::vector<int> candidates;
 
     explicit IndexScene(int count) {
         std::mt19937 rng(12345);
@@ -89,21 +88,16 @@ struct IndexScene {
         std::uniform_real_distribution<float> where(0, WorldSide(count));
         for (int i = 0; i < 4096; ++i) points.push_back({where(rng), where(rng)});
     }
-    // The candidates from the top down, the exact test until one holds: as the scan does it.
-    // The topmost candidate left is picked each time (the first usually holds), rather than
-    // sorting them all.
-    int ByIndex(Vec2 p) {
-        candidates.clear();
-        index.ForEachAt(p, [this](int id) { candidates.push_back(id); return true; });
-        for (size_t left = candidates.size(); left > 0; --left) {
-            size_t top = 0;
-            for (size_t k = 1; k < left; ++k)
-                if (candidates[k] > candidates[top]) top = k;
-            int id = candidates[top];
-            if (Contains(shapes[id], p)) return id;
-            candidates[top] = candidates[left - 1];
-        }
-        return -1;
+    // The candidates from the top down (the index hands them out highest id first), the exact
+    // test until one holds: as the scan does it.
+    int ByIndex(Vec2 p) const {
+        int found = -1;
+        index.ForEachAt(p, [&](int id) {
+            if (!Contains(shapes[id], p)) return true;
+            found = id;
+            return false;
+        });
+        return found;
     }
     int ByScan(Vec2 p) const {
         for (int i = static_cast<int>(boxes.size()) - 1; i >= 0; --i)

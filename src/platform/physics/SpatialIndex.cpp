@@ -86,10 +86,11 @@ bool SpatialIndex::Update(int id, const Rect& bounds) {
         Grid& grid = grids[static_cast<size_t>(rec.grid)];
         for (int r = rec.r0; r <= rec.r1; ++r) {
             for (int c = rec.c0; c <= rec.c1; ++c) {
-                Cell& cell = grid.cells[static_cast<size_t>(r) * grid.columns + c];
-                Held* run = grid.Run(cell);
-                for (uint32_t i = 0; i < cell.count; ++i)
-                    if (run[i].id == id) run[i] = grid.HeldIn(box, id, c, r);
+                Held* block = grid.Block(static_cast<size_t>(r) * grid.columns + c);
+                for (uint32_t i = 0, n = Grid::CountOf(block); i < n; ++i) {
+                    Held& e = grid.At(block, i);
+                    if (e.id == id) e = grid.HeldIn(box, id, c, r);
+                }
             }
         }
         rec.box = box;
@@ -148,10 +149,9 @@ void SpatialIndex::Query(const Rect& rect, std::vector<int>& out) const {
         int r0 = grid.Row(box.lo.y), r1 = grid.Row(box.hi.y);
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c) {
-                const Cell& cell = grid.cells[static_cast<size_t>(r) * grid.columns + c];
-                const Held* run = grid.Run(cell);
-                for (uint32_t i = 0; i < cell.count; ++i) {
-                    const Held& e = run[i];
+                const Held* block = grid.Block(static_cast<size_t>(r) * grid.columns + c);
+                for (uint32_t i = 0, n = Grid::CountOf(block); i < n; ++i) {
+                    const Held& e = grid.At(block, i);
                     // A box held by several cells of the area is reported by the first of them only.
                     const Box& b = records.find(e.id)->second.box;
                     if (!b.Overlaps(box)) continue;
@@ -194,7 +194,8 @@ void SpatialIndex::Place(int id, Record& rec) {
     Locate(rec);
     if (!grids.empty() && !InArea(rec.box)) ++strays;
     if (rec.grid < 0) {
-        large.push_back({rec.box, id});
+        auto at = std::find_if(large.begin(), large.end(), [id](const Entry& e) { return e.id < id; });
+        large.insert(at, {rec.box, id});
         return;
     }
     Grid& grid = grids[static_cast<size_t>(rec.grid)];
@@ -206,12 +207,8 @@ void SpatialIndex::Place(int id, Record& rec) {
 
 void SpatialIndex::Unplace(int id, const Record& rec) {
     if (rec.grid < 0) {
-        for (size_t i = 0; i < large.size(); ++i) {
-            if (large[i].id != id) continue;
-            large[i] = large.back();
-            large.pop_back();
-            break;
-        }
+        auto at = std::find_if(large.begin(), large.end(), [id](const Entry& e) { return e.id == id; });
+        if (at != large.end()) large.erase(at);
         return;
     }
     Grid& grid = grids[static_cast<size_t>(rec.grid)];
@@ -220,67 +217,80 @@ void SpatialIndex::Unplace(int id, const Record& rec) {
     --grid.count;
 }
 
-void SpatialIndex::Grid::Add(size_t index, const Held& e) {
-    Cell& cell = cells[index];
-    if (cell.count == cell.room) {
-        uint32_t room = std::max<uint32_t>(4, cell.room * 2);
-        size_t start = pool.size();
-        pool.resize(start + room);
-        std::copy_n(pool.data() + cell.start, cell.count, pool.data() + start);
-        unused += cell.room;
-        cell.start = static_cast<uint32_t>(start);
-        cell.room = room;
+void SpatialIndex::Grid::Add(size_t cell, const Held& e) {
+    Held* block = Block(cell);
+    uint32_t count = CountOf(block), start = SpillStart(block), room = SpillRoom(block);
+    if (count >= capacity && count - capacity == room) {
+        // The boxes beyond the block move to a run twice as long at the end of the spill.
+        uint32_t grown = std::max<uint32_t>(4, room * 2);
+        size_t at = spill.size();
+        spill.resize(at + grown);
+        std::copy_n(spill.data() + start, room, spill.data() + at);
+        unused += room;
+        start = static_cast<uint32_t>(at);
+        room = grown;
+        SetHeader(block, count, start, room);
     }
-    pool[cell.start + cell.count++] = e;
-    if (unused > 1024 && unused * 2 > pool.size()) Pack();
+    // Highest id first: the new box goes before the first lower id.
+    uint32_t k = count;
+    while (k > 0 && At(block, k - 1).id < e.id) {
+        At(block, k) = At(block, k - 1);
+        --k;
+    }
+    At(block, k) = e;
+    SetHeader(block, count + 1, start, room);
+    if (unused > 1024 && unused * 2 > spill.size()) Pack();
 }
 
-void SpatialIndex::Grid::Drop(size_t index, int id) {
-    Cell& cell = cells[index];
-    Held* run = Run(cell);
-    for (uint32_t i = 0; i < cell.count; ++i) {
-        if (run[i].id != id) continue;
-        run[i] = run[cell.count - 1];
-        --cell.count;
+void SpatialIndex::Grid::Drop(size_t cell, int id) {
+    Held* block = Block(cell);
+    uint32_t count = CountOf(block);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (At(block, i).id != id) continue;
+        for (uint32_t k = i + 1; k < count; ++k) At(block, k - 1) = At(block, k);
+        SetHeader(block, count - 1, SpillStart(block), SpillRoom(block));
         return;
     }
 }
 
 void SpatialIndex::Grid::Pack() {
-    // Runs of up to a stride (most cells' count) start at cell number times the stride; longer
-    // ones follow at the end. A stride that would more than double the pool is not used.
+    // The capacity holds nine cells in ten of those that hold anything, as long as the blocks
+    // stay within a few times the boxes held; the rest of a fuller cell goes to the spill.
+    const size_t cells = Cells();
     size_t held = 0;
     std::vector<uint32_t> counts;
-    counts.reserve(cells.size());
-    for (const Cell& cell : cells) {
-        counts.push_back(cell.count);
-        held += cell.count;
+    for (size_t i = 0; i < cells; ++i) {
+        uint32_t n = CountOf(Block(i));
+        held += n;
+        if (n > 0) counts.push_back(n);
     }
-    size_t nine = counts.size() * 9 / 10;
-    std::nth_element(counts.begin(), counts.begin() + static_cast<long>(nine), counts.end());
-    size_t want = std::max<size_t>(1, counts[nine]);
-    size_t over = 0;
-    for (const Cell& cell : cells) over += cell.count > want ? cell.count : 0;
-    size_t fixed = cells.size() * want;
-    stride = fixed + over <= 2 * held + 64 && fixed + over < (size_t{1} << 31) ? want : 0;
+    uint32_t want = 1;
+    if (!counts.empty()) {
+        size_t nine = counts.size() * 9 / 10;
+        std::nth_element(counts.begin(), counts.begin() + static_cast<long>(nine), counts.end());
+        want = std::clamp<uint32_t>(counts[nine], 1, 64);
+    }
+    while (want > 1 && cells * (want + 1) > 3 * held + 2 * cells + 64) --want;
 
-    std::vector<Held, PoolAllocator<Held>> packed(stride > 0 ? fixed : 0);
-    packed.reserve(stride > 0 ? fixed + over : held);
-    for (size_t i = 0; i < cells.size(); ++i) {
-        Cell& cell = cells[i];
-        const Held* run = Run(cell);
-        if (stride > 0 && cell.count <= stride) {
-            std::copy_n(run, cell.count, packed.data() + i * stride);
-            cell.start = static_cast<uint32_t>(i * stride);
-            cell.room = static_cast<uint32_t>(stride);
-            continue;
-        }
-        uint32_t start = static_cast<uint32_t>(packed.size());
-        packed.insert(packed.end(), run, run + cell.count);
-        cell.start = start;
-        cell.room = cell.count;
+    std::vector<Held, PoolAllocator<Held>> packed(cells * (want + 1));
+    std::vector<Held, PoolAllocator<Held>> extra;
+    std::vector<Held> run;
+    for (size_t i = 0; i < cells; ++i) {
+        Held* block = Block(i);
+        uint32_t n = CountOf(block);
+        run.clear();
+        for (uint32_t k = 0; k < n; ++k) run.push_back(At(block, k));
+        Held* to = packed.data() + i * (want + 1);
+        uint32_t first = std::min(n, want);
+        std::copy_n(run.data(), first, to + 1);
+        uint32_t start = static_cast<uint32_t>(extra.size());
+        extra.insert(extra.end(), run.begin() + first, run.end());
+        SetHeader(to, n, n > first ? start : 0, n - first);
     }
-    pool.swap(packed);
+    blocks.swap(packed);
+    spill.swap(extra);
+    capacity = want;
+    stride = want + 1;
     unused = 0;
 }
 
@@ -343,7 +353,7 @@ void SpatialIndex::Rebuild() {
             g.stepScale = static_cast<float>(65532.0 / cell);
             g.columns = static_cast<int>(std::clamp(std::ceil(width / cell), 1.0, 1e6));
             g.rows = static_cast<int>(std::clamp(std::ceil(height / cell), 1.0, 1e6));
-            g.cells.resize(static_cast<size_t>(g.columns) * static_cast<size_t>(g.rows));
+            g.blocks.resize(g.Cells());  // empty headers; boxes go to the spill until packed
             grids.push_back(std::move(g));
             if (cell * FitFactor >= widest || grids.size() >= MaxGrids) break;
             cell *= GridStep;

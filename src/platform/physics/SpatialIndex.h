@@ -7,10 +7,12 @@
 // covers, so a point query reads one cell per grid: for most levels one cell of the finest grid
 // and a small, often read coarse grid holding the few large props. Boxes wider than the whole
 // area (a level-sized background in a huge world) sit in a short list that every query reads.
-// A cell's boxes lie together, cells after each other row by row, each box held in 12 bytes: its
-// part within the cell in 16-bit steps of the cell, and the id. A point clearly inside or outside
-// such a box needs nothing else; one within a step of its edge is tested against the exact box,
-// so answers are exact. The grids are laid out again
+// Each cell has a block of the same size, cells after each other row by row: its count and its
+// first boxes, highest id first, so a query fetches one block straight from the cell number; the
+// rest of a crowded cell's boxes follow elsewhere. Each box is held in 12 bytes: its part within
+// the cell in 16-bit steps of the cell, and the id. A point clearly inside or outside such a box
+// needs nothing else; one within a step of its edge is tested against the exact box, so answers
+// are exact. The grids are laid out again
 // when the number of boxes doubles or halves, or too many boxes have moved out of the area they
 // cover; in between, inserts, moves and removals touch only their cells.
 #include <algorithm>
@@ -60,7 +62,8 @@ public:
     // order. `out` is cleared first.
     void Query(Vec2 point, std::vector<int>& out) const;
     void Query(const Rect& area, std::vector<int>& out) const;
-    // Calls visit(id) for each candidate containing the point; visit returns false to stop early.
+    // Calls visit(id) for each candidate containing the point, from the highest id down (so
+    // the collider that joined last comes first); visit returns false to stop early.
     template <class Visit>
     void ForEachAt(Vec2 point, Visit&& visit) const;
 
@@ -77,17 +80,14 @@ private:
     // A box as one cell holds it: its edges in 16-bit steps from the cell's corner (0 and 65535
     // stand for "before" and "after" the cell), rounded so that a point's step lying strictly
     // between a box's steps means the point lies inside the box, and outside them, outside it.
+    // A block's first slot is its header in the same 12 bytes: the count in `id`, where the
+    // rest of the boxes start in (lx, ly) and their room in (hx, hy).
     struct Held {
         uint16_t lx, ly, hx, hy;
         int id;
     };
     struct Steps {
         uint16_t x, y;
-    };
-    // A cell's boxes: a run of the grid's pool. Layouts pack the runs row by row, so nearby
-    // cells lie near each other in memory; a run that outgrows its room moves to the pool's end.
-    struct Cell {
-        uint32_t start = 0, count = 0, room = 0;
     };
     // One grid: cells of one size over the area, row by row. Positions outside the area fall
     // into the nearest edge cell, so every box and point has a cell however far out it lies.
@@ -98,18 +98,33 @@ private:
         float cellSize = 1;
         int count = 0;  // boxes held
         float stepScale = 1;  // 16-bit steps per unit within a cell
-        std::vector<Cell> cells;
-        std::vector<Held, PoolAllocator<Held>> pool;
-        size_t unused = 0;  // pool entries left behind by runs that moved
-        // Packed runs start at cell number times this (0: not laid out so), so a query can fetch
-        // a cell's boxes together with the cell instead of after it.
-        size_t stride = 0;
+        // Each cell's block: a header and up to `capacity` boxes, highest id first; the boxes
+        // after those lie in a run of `spill`, in the same order.
+        uint32_t capacity = 0;
+        size_t stride = 1;  // slots per block
+        std::vector<Held, PoolAllocator<Held>> blocks;
+        std::vector<Held, PoolAllocator<Held>> spill;
+        size_t unused = 0;  // spill slots left behind by runs that moved
 
+        size_t Cells() const { return static_cast<size_t>(columns) * static_cast<size_t>(rows); }
         int Column(float x) const { return Clamp((x - origin.x) * scale, columns); }
         int Row(float y) const { return Clamp((y - origin.y) * scale, rows); }
-        size_t CellIndex(Vec2 p) const { return static_cast<size_t>(Row(p.y)) * columns + Column(p.x); }
-        Held* Run(Cell& c) { return pool.data() + c.start; }
-        const Held* Run(const Cell& c) const { return pool.data() + c.start; }
+        const Held* Block(size_t cell) const { return blocks.data() + cell * stride; }
+        Held* Block(size_t cell) { return blocks.data() + cell * stride; }
+        static uint32_t CountOf(const Held* block) { return static_cast<uint32_t>(block->id); }
+        static uint32_t SpillStart(const Held* block) { return block->lx | static_cast<uint32_t>(block->ly) << 16; }
+        static uint32_t SpillRoom(const Held* block) { return block->hx | static_cast<uint32_t>(block->hy) << 16; }
+        static void SetHeader(Held* block, uint32_t count, uint32_t start, uint32_t room) {
+            *block = {static_cast<uint16_t>(start), static_cast<uint16_t>(start >> 16), static_cast<uint16_t>(room),
+                      static_cast<uint16_t>(room >> 16), static_cast<int>(count)};
+        }
+        // The cell's k-th box (k below its count).
+        Held& At(Held* block, uint32_t k) {
+            return k < capacity ? block[1 + k] : spill[SpillStart(block) + (k - capacity)];
+        }
+        const Held& At(const Held* block, uint32_t k) const {
+            return k < capacity ? block[1 + k] : spill[SpillStart(block) + (k - capacity)];
+        }
         // Steps of a position within cell (column, row); the same function for boxes and points,
         // so their order is kept.
         static uint16_t Step(float v, float corner, float scale) {
@@ -129,12 +144,71 @@ private:
         }
         void Add(size_t cell, const Held& e);
         void Drop(size_t cell, int id);
-        void Pack();  // lays the runs out again, row by row, without room to spare
+        // Lays the blocks out again with a capacity that holds most cells' boxes.
+        void Pack();
         static int Clamp(float t, int n) {
             if (!(t >= 0)) return 0;  // NaN too
             if (t >= static_cast<float>(n)) return n - 1;
             return static_cast<int>(t);
         }
+    };
+    // One list's candidates at a point, from the highest id down: the boxes of a cell are
+    // tested a batch at a time without branches (a hit is about as likely as a miss, so a
+    // branch on each would mispredict often), then the hits are handed out in order.
+    struct Candidates {
+        // Set by Start (left without initialisers: a query keeps one per grid on its stack).
+        const Held* next;  // the boxes not yet tested
+        uint32_t left;
+        const Held* more;  // the cell's boxes beyond its block
+        uint32_t moreLeft;
+        const Held* batch;
+        uint64_t hits;
+        Steps at;
+        const Held* head;  // the current candidate, null when there are no more
+
+        void Start(const Grid& grid, const Held* block, Steps steps, long long& visited) {
+            uint32_t count = Grid::CountOf(block);
+            uint32_t first = std::min(count, grid.capacity);
+            next = block + 1;
+            left = first;
+            more = grid.spill.data() + (count > first ? Grid::SpillStart(block) : 0);
+            moreLeft = count - first;
+            hits = 0;
+            at = steps;
+            Advance(visited);
+        }
+        void Advance(long long& visited) {
+            for (;;) {
+                if (hits != 0) {
+                    head = batch + __builtin_ctzll(hits);
+                    hits &= hits - 1;
+                    return;
+                }
+                if (left == 0) {
+                    if (moreLeft == 0) {
+                        head = nullptr;
+                        return;
+                    }
+                    next = more;
+                    left = moreLeft;
+                    moreLeft = 0;
+                }
+                uint32_t n = std::min<uint32_t>(left, 64);
+                const uint16_t x = at.x, y = at.y;
+                uint64_t found = 0;
+                for (uint32_t i = 0; i < n; ++i) {
+                    const Held& e = next[i];
+                    found |= static_cast<uint64_t>((x >= e.lx) & (x <= e.hx) & (y >= e.ly) & (y <= e.hy)) << i;
+                }
+                visited += n;
+                batch = next;
+                hits = found;
+                next += n;
+                left -= n;
+            }
+        }
+        // Whether the point is strictly within the steps of the current candidate's box.
+        bool Inside() const { return at.x != head->lx && at.x != head->hx && at.y != head->ly && at.y != head->hy; }
     };
     // Where a box is held: its grid (-1 for the list of large boxes) and its range of cells.
     struct Record {
@@ -156,7 +230,7 @@ private:
 
     std::unordered_map<int, Record> records;
     std::vector<Grid> grids;    // finest first
-    std::vector<Entry> large;   // boxes wider than every grid's cells
+    std::vector<Entry> large;   // boxes wider than every grid's cells, highest id first
     Box area{};                 // what the grids were laid out over
     int laidOutFor = 0;         // boxes at the last layout
     int strays = 0;             // boxes placed outside the area since then
@@ -165,52 +239,54 @@ private:
 
 template <class Visit>
 void SpatialIndex::ForEachAt(Vec2 point, Visit&& visit) const {
-    // The cells of every grid are looked up first, so that their memory is fetched together.
-    const Held* runs[MaxGrids];
-    uint32_t counts[MaxGrids];
+    // Every grid's block is fetched first, so that their memory comes in together.
+    const Grid* in[MaxGrids];
+    const Held* blocks[MaxGrids];
     Steps steps[MaxGrids];
     size_t used = 0;
     for (const Grid& grid : grids) {
         if (grid.count == 0) continue;
         int column = grid.Column(point.x), row = grid.Row(point.y);
-        size_t index = static_cast<size_t>(row) * grid.columns + column;
-        if (grid.stride > 0) {
-            const char* at = reinterpret_cast<const char*>(grid.pool.data() + index * grid.stride);
-            for (size_t b = 0; b < grid.stride * sizeof(Held); b += 64) __builtin_prefetch(at + b);
-        }
-        const Cell& cell = grid.cells[index];
-        runs[used] = grid.Run(cell);
-        __builtin_prefetch(runs[used]);
-        counts[used] = cell.count;
+        const Held* block = grid.Block(static_cast<size_t>(row) * grid.columns + column);
+        const char* at = reinterpret_cast<const char*>(block);
+        for (size_t b = 0; b < grid.stride * sizeof(Held); b += 64) __builtin_prefetch(at + b);
+        in[used] = &grid;
+        blocks[used] = block;
         steps[used] = grid.StepsOf(point, column, row);
         ++used;
     }
-    for (size_t g = 0; g < used; ++g) {
-        visited += counts[g];
-        const uint16_t x = steps[g].x, y = steps[g].y;
-        // The boxes are tested a batch at a time without branches (a hit is as likely as not,
-        // so branching on each would mispredict often), then the hits are visited.
-        constexpr uint32_t Batch = 32;
-        for (uint32_t from = 0; from < counts[g]; from += Batch) {
-            const Held* run = runs[g] + from;
-            uint32_t n = std::min(Batch, counts[g] - from);
-            uint8_t hits[Batch];
-            uint32_t found = 0;
-            for (uint32_t i = 0; i < n; ++i) {
-                const Held& e = run[i];
-                hits[found] = static_cast<uint8_t>(i);
-                found += (x >= e.lx) & (x <= e.hx) & (y >= e.ly) & (y <= e.hy);
-            }
-            for (uint32_t k = 0; k < found; ++k) {
-                const Held& e = run[hits[k]];
-                bool inside = x != e.lx && x != e.hx && y != e.ly && y != e.hy;
-                if ((inside || ExactlyContains(e.id, point)) && !visit(e.id)) return;
+    long long looked = 0;
+    Candidates lists[MaxGrids];
+    for (size_t g = 0; g < used; ++g) lists[g].Start(*in[g], blocks[g], steps[g], looked);
+    // The lists are merged from the highest id down; a box sits in one list only.
+    size_t nextLarge = 0;
+    auto findLarge = [&] {
+        while (nextLarge < large.size() && !large[nextLarge].box.Contains(point)) ++nextLarge;
+    };
+    findLarge();
+    for (;;) {
+        size_t best = used;
+        int bestId = 0;
+        for (size_t g = 0; g < used; ++g) {
+            const Held* h = lists[g].head;
+            if (h && (best == used || h->id > bestId)) {
+                best = g;
+                bestId = h->id;
             }
         }
+        if (nextLarge < large.size() && (best == used || large[nextLarge].id > bestId)) {
+            int id = large[nextLarge++].id;
+            findLarge();
+            if (!visit(id)) break;
+            continue;
+        }
+        if (best == used) break;
+        Candidates& c = lists[best];
+        bool holds = c.Inside() || ExactlyContains(bestId, point);
+        c.Advance(looked);
+        if (holds && !visit(bestId)) break;
     }
-    visited += static_cast<long long>(large.size());
-    for (const Entry& e : large)
-        if (e.box.Contains(point) && !visit(e.id)) return;
+    visited += looked + static_cast<long long>(std::min(nextLarge + 1, large.size()));
 }
 
 }  // namespace Platform

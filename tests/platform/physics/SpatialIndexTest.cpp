@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
 
 using namespace Platform;
@@ -127,6 +128,41 @@ TEST(SpatialIndexTest, ForEachAtStopsWhenAsked) {
     int visited = 0;
     index.ForEachAt({0.5f, 0.5f}, [&](int) { return ++visited < 3; });
     EXPECT_EQ(visited, 3);
+}
+
+// Candidates come out from the highest id down through every list a query reads: crowded cells
+// (boxes beyond a cell's block), large props, huge boxes, ids inserted out of order and moved.
+TEST(SpatialIndexTest, ForEachAtGoesFromTheHighestIdDown) {
+    SpatialIndex index;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pos(0, 60), size(0.1f, 2), near(4, 6);
+    std::map<int, Rect> boxes;
+    std::vector<int> ids(3000);
+    for (int i = 0; i < 3000; ++i) ids[i] = i * 7 % 3001;
+    std::shuffle(ids.begin(), ids.end(), rng);
+    for (int id : ids) {
+        Rect r = id % 97 == 0 ? Rect{pos(rng), pos(rng), 25, 20}
+                 : id % 5 == 0 ? Rect{near(rng), near(rng), size(rng), size(rng)}  // a crowd
+                               : Rect{pos(rng), pos(rng), size(rng), size(rng)};
+        ASSERT_TRUE(index.Insert(id, r));
+        boxes[id] = r;
+    }
+    ASSERT_TRUE(index.Insert(-5, {-1000, -1000, 5000, 5000}));
+    boxes[-5] = {-1000, -1000, 5000, 5000};
+    for (int k = 0; k < 300; ++k) {
+        int id = ids[k];
+        Rect r{near(rng), near(rng), size(rng), size(rng)};
+        ASSERT_TRUE(index.Update(id, r));
+        boxes[id] = r;
+    }
+    for (int q = 0; q < 400; ++q) {
+        Vec2 p = q % 2 ? Vec2{near(rng), near(rng)} : Vec2{pos(rng), pos(rng)};
+        std::vector<int> expected, got;
+        for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
+            if (it->second.Contains(p)) expected.push_back(it->first);
+        index.ForEachAt(p, [&](int id) { got.push_back(id); return true; });
+        ASSERT_EQ(got, expected) << p.x << ", " << p.y;
+    }
 }
 
 namespace {
