@@ -3,10 +3,12 @@
 // and a cloud sign-in that never answers. Screenshots go to the test's output folder.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backends/sdl/PngImage.h"
+#include "platform/text/Localization.h"
 #include "support/TestOutput.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +31,8 @@ struct GameRun {
 };
 
 // Runs the game headless on a script (one command a line) with extra environment settings.
-GameRun Play(const fs::path& dataDir, const std::vector<std::string>& commands, const std::string& env = "") {
+GameRun Play(const fs::path& dataDir, const std::vector<std::string>& commands, const std::string& env = "",
+             const std::string& args = "") {
     fs::create_directories(dataDir);
     fs::path script = dataDir.parent_path() / (dataDir.filename().string() + "-script.jsonl");
     {
@@ -39,7 +43,7 @@ GameRun Play(const fs::path& dataDir, const std::vector<std::string>& commands, 
     // The account of saved games lives beside the data directory, one per test.
     std::string account = "QUILLMERE_SETTING_SAVEDGAMES_ACCOUNTFOLDER='" + (dataDir.parent_path() / "account").string() + "'";
     std::string command = account + " " + env + " '" + std::string(QM_BINARY) + "' --headless --data-dir '" + dataDir.string() + "' --script '" +
-                          script.string() + "' 2>'" + log.string() + "'";
+                          script.string() + "' " + args + " 2>'" + log.string() + "'";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -206,6 +210,45 @@ TEST_F(GameLaunch, ThePrivacyNoticeAcceptedJustBeforeAQuitIsNotShownAgain) {
     EXPECT_TRUE(again["boot"]["finished"].get<bool>()) << again["boot"];
     EXPECT_EQ(WindowState(again, Privacy), "Closed") << again["windows"];
     EXPECT_EQ(again["store"]["intData"]["PrivacyPolicyAccepted"], 1) << again["store"];
+}
+
+// The privacy notice speaks the player's language: its title, text and buttons are the text
+// sheets' words in each of their languages.
+TEST_F(GameLaunch, ThePrivacyNoticeSpeaksEachLanguageOfTheTextSheets) {
+    Platform::Localization sheets;
+    ASSERT_GT(sheets.LoadSheets(fs::path(QM_SOURCE_DIR) / "content" / "text"), 0);
+    ASSERT_GE(sheets.Languages().size(), 2u);
+    auto words = [&](const std::string& language) {
+        std::map<std::string, std::string> w;
+        for (auto& [key, text] : sheets.Texts(language))
+            if (key.rfind("Privacy.", 0) == 0) w[key] = text;
+        return w;
+    };
+    const std::map<std::string, std::string> english = words(sheets.Languages().front());
+    for (const std::string& language : sheets.Languages()) {
+        SCOPED_TRACE(language);
+        std::map<std::string, std::string> expected = words(language);
+        GameRun run = Play(dir / ("data-" + language), {R"({"do":"seconds","s":3})", R"({"do":"dump","only":["privacy"]})", R"({"do":"quit"})"},
+                           "", "--lang '" + language + "'");
+        ASSERT_EQ(run.code, 0) << run.log;
+        ASSERT_EQ(run.answers.size(), 3u) << run.log;
+        const Json& notice = run.answers[1]["privacy"];
+        EXPECT_EQ(notice["state"], "Opened") << notice;
+        for (auto [field, key] : {std::pair{"title", "Privacy.Title"}, std::pair{"accept", "Privacy.Accept"},
+                                  std::pair{"privacyPolicy", "Privacy.PrivacyPolicy"}, std::pair{"termsOfUse", "Privacy.TermsOfUse"}}) {
+            ASSERT_FALSE(expected[key].empty()) << "no text for " << key;
+            EXPECT_EQ(notice[field], expected[key]) << key;
+            if (language != sheets.Languages().front()) EXPECT_NE(expected[key], english.at(key)) << key << " is still English";
+        }
+        // The text names the documents in the words of their buttons (in any case).
+        auto lower = [](std::string t) {
+            for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return t;
+        };
+        std::string text = lower(notice["text"]);
+        for (const char* key : {"Privacy.PrivacyPolicy", "Privacy.TermsOfUse"})
+            EXPECT_NE(text.find(lower(expected[key])), std::string::npos) << text << " / " << expected[key];
+    }
 }
 
 // A second device on the same account: the copies differ, so the launch shows the menu with the

@@ -7,8 +7,10 @@
 #include "platform/assets/Field.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/services/Settings.h"
+#include "platform/services/StateDump.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/text/Localization.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 
 QM_ENUM_NAMES(Quillmere::PrivacyPolicyButton::Types, {Quillmere::PrivacyPolicyButton::Types::PrivacyPolicy, "PrivacyPolicy"},
@@ -40,9 +42,33 @@ bool PrivacyPolicyWindow::IsAccepted() { return SaveManager::LikePlayerPrefs().G
 
 std::string PrivacyPolicyWindow::LinkOpening(const std::string& url) { return "<link=\"" + url + "\"><color=#4BB3ED>"; }
 
-void PrivacyPolicyWindow::Describe(Platform::FieldVisitor& f) { f("Description", Description); }
+namespace {
+// Puts the sheet's text of the key on the label; a key the sheets lack leaves the label as it is.
+void ShowText(Platform::Text* label, const char* key) {
+    std::string text;
+    if (label && Platform::Localization::Current().TryGet(key, text) && !text.empty()) label->SetText(text);
+}
+}  // namespace
+
+void PrivacyPolicyWindow::Describe(Platform::FieldVisitor& f) {
+    f("Description", Description);
+    f("Title", Title);
+    f("AcceptLabel", AcceptLabel);
+}
 
 void PrivacyPolicyWindow::Awake() {
+    // What the notice shows, as the player reads it (links and colours left out).
+    dump = Platform::StateDumpSection("privacy", [this] {
+        auto words = [](Platform::Text* t) { return t ? Platform::StateDump::Value(Platform::RichText::Strip(t->text)) : nullptr; };
+        VeskPack::UI::Window* window = Window();
+        Platform::StateDump::Value v{{"state", window ? VeskPack::UI::Window::StateName(window->CurrentWindowState) : "Closed"},
+                                     {"title", words(Title.Get())},
+                                     {"text", words(Description.Get())},
+                                     {"accept", words(AcceptLabel.Get())}};
+        for (PrivacyPolicyButton* b : Object().GetComponentsInChildren<PrivacyPolicyButton>(true))
+            v[b->Type == PrivacyPolicyButton::Types::PrivacyPolicy ? "privacyPolicy" : "termsOfUse"] = words(b->Label.Get());
+        return v;
+    });
     if (!Enabled()) return;
     // The window starts as the flag says (it shows instantly when it starts): open over the game
     // until the notice was closed once.
@@ -52,6 +78,18 @@ void PrivacyPolicyWindow::Awake() {
 }
 
 void PrivacyPolicyWindow::Start() {
+    ShowTexts();
+    languageChanged = Platform::Localization::Current().LanguageChanged.Add([this] { ShowTexts(); });
+}
+
+void PrivacyPolicyWindow::OnDestroy() {
+    languageChanged.Reset();
+    dump.Reset();
+}
+
+void PrivacyPolicyWindow::ShowTexts() {
+    ShowText(Title.Get(), TitleKey);
+    ShowText(AcceptLabel.Get(), AcceptKey);
     Platform::Text* label = Description.Get();
     if (!label) return;
     std::string text;
@@ -63,7 +101,19 @@ void PrivacyPolicyWindow::Start() {
 
 void PrivacyPolicyWindow::OnClose() { SaveManager::LikePlayerPrefs().SetInt(AcceptedKey, 1); }
 
-void PrivacyPolicyButton::Describe(Platform::FieldVisitor& f) { f("Type", Type); }
+void PrivacyPolicyButton::Describe(Platform::FieldVisitor& f) {
+    f("Type", Type);
+    f("Label", Label);
+}
+
+void PrivacyPolicyButton::Start() {
+    ShowLabel();
+    languageChanged = Platform::Localization::Current().LanguageChanged.Add([this] { ShowLabel(); });
+}
+
+void PrivacyPolicyButton::OnDestroy() { languageChanged.Reset(); }
+
+void PrivacyPolicyButton::ShowLabel() { ShowText(Label.Get(), Type == Types::PrivacyPolicy ? PrivacyPolicyKey : TermOfUseKey); }
 
 void PrivacyPolicyButton::OnClick() {
     Platform::UrlOpener::Open(Type == Types::PrivacyPolicy ? ResourcesLinks::PrivacyPolicyURL() : ResourcesLinks::TermOfUseURL());

@@ -10,6 +10,7 @@
 #include "game/fixtures/FlowWorld.h"
 #include "game/screens/ProgressBar.h"
 #include "game/ui/Window.h"
+#include "platform/services/StateDump.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/text/Localization.h"
@@ -182,6 +183,55 @@ TEST_F(PrivacyNotice, TheTextLinksBothDocumentsAndTheButtonsOpenThem) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], terms);
     Platform::Localization::Current().Clear();
+}
+
+// The title, the button labels and the text come from the sheets in the current language and
+// follow a language change; a key the sheets lack leaves the scene's words.
+TEST_F(PrivacyNotice, ItsTitleAndButtonsSpeakTheChosenLanguage) {
+    Platform::Localization& texts = Platform::Localization::Current();
+    texts.Clear();
+    texts.LoadSheetText("Key,English,German\n"
+                        "Privacy.Title,Privacy,Datenschutz\n"
+                        "Privacy.Accept,Accept,Akzeptieren\n"
+                        "Privacy.PrivacyPolicy,Privacy Policy,Datenschutzerkl\xC3\xA4rung\n"
+                        "Privacy_PolicyText,\"Read {0}this{1}.\",\"Lies {0}das{1}.\"\n",
+                        "privacy");
+    ASSERT_TRUE(texts.SetLanguage("German"));
+    PrivacyPolicyWindow* notice = MakeNotice();
+    auto label = [&](const char* name) {
+        auto* t = Platform::SceneObject::Create(name, &notice->Object())->AddComponent<Platform::Text>();
+        t->SetText(std::string("scene ") + name);
+        return t;
+    };
+    notice->Title = label("Title");
+    notice->AcceptLabel = label("Accept");
+    PrivacyPolicyButton* buttons[2];
+    for (auto type : {PrivacyPolicyButton::Types::PrivacyPolicy, PrivacyPolicyButton::Types::TermOfUse}) {
+        auto* o = Platform::SceneObject::Create(type == PrivacyPolicyButton::Types::PrivacyPolicy ? "Policy" : "Terms", &notice->Object());
+        o->AddComponent<Platform::Button>();
+        PrivacyPolicyButton* b = buttons[static_cast<int>(type)] = o->AddComponent<PrivacyPolicyButton>();
+        b->Type = type;
+        b->Label = Platform::SceneObject::Create("Label", o)->AddComponent<Platform::Text>();
+        b->Label->SetText("scene label");
+    }
+    world.Step();
+    EXPECT_EQ(notice->Title->text, "Datenschutz");
+    EXPECT_EQ(notice->AcceptLabel->text, "Akzeptieren");
+    EXPECT_EQ(buttons[0]->Label->text, "Datenschutzerkl\xC3\xA4rung");
+    EXPECT_EQ(buttons[1]->Label->text, "scene label") << "no text for the terms: the scene's words stay";
+    EXPECT_EQ(Platform::RichText::Strip(notice->Description->text), "Lies das.");
+    Platform::StateDump::Value dump = Platform::StateDump::Produce("privacy", nullptr);
+    EXPECT_EQ(dump["state"], "Opened");
+    EXPECT_EQ(dump["title"], "Datenschutz");
+    EXPECT_EQ(dump["text"], "Lies das.");
+    EXPECT_EQ(dump["privacyPolicy"], "Datenschutzerkl\xC3\xA4rung");
+
+    ASSERT_TRUE(texts.SetLanguage("English"));
+    EXPECT_EQ(notice->Title->text, "Privacy");
+    EXPECT_EQ(notice->AcceptLabel->text, "Accept");
+    EXPECT_EQ(buttons[0]->Label->text, "Privacy Policy");
+    EXPECT_EQ(Platform::RichText::Strip(notice->Description->text), "Read this.");
+    texts.Clear();
 }
 
 TEST(UrlOpener, OnlyWebAndFileAddressesWithoutSpacesAreOpened) {
