@@ -86,7 +86,7 @@ void ChallengeLevelBtn::Init(LevelSO* levelSo, std::shared_ptr<EpisodeData> epis
         if (Platform::Image* assist = AssistBackground.Get())
             if (auto c = level->Colors.find("Additional"); c != level->Colors.end()) assist->color = c->second;
         if (Platform::Image* miniature = LevelMiniature.Get()) {
-            miniature->sprite = Platform::SpriteLoader::Find(level->BackgroundIcon);
+            miniature->sprite = level->BackgroundIcon.empty() ? nullptr : Platform::SpriteLoader::Find(level->BackgroundIcon);
             miniature->color = miniature->sprite ? Platform::Color::White() : level->GetColor("Main");
         }
         if (Platform::Button* style = StyleButton.Get())

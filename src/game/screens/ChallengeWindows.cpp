@@ -76,8 +76,9 @@ void StartChallengeWindow::Open(const std::shared_ptr<ChallengeData>& data) {
         if (Platform::Text* title = TitleText.Get()) title->SetText(data->GroupNameWithNum());
         if (Platform::Image* map = MapMiniature.Get()) {
             LevelSO* level = data->Level;
-            SpritePtr sprite = level ? Platform::SpriteLoader::Find(level->BackgroundIconMini) : nullptr;
-            if (!sprite && level) sprite = Platform::SpriteLoader::Find(level->BackgroundIcon);
+            auto find = [](const std::string& name) { return name.empty() ? nullptr : Platform::SpriteLoader::Find(name); };
+            SpritePtr sprite = level ? find(level->BackgroundIconMini) : nullptr;
+            if (!sprite && level) sprite = find(level->BackgroundIcon);
             map->sprite = sprite;
             map->color = sprite || !level ? Platform::Color::White() : level->GetColor("Main");
         }
