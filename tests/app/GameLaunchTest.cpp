@@ -1,5 +1,5 @@
 // The real executable on the built-in content, from a fresh data directory: the loading screen
-// with its moving bar, the privacy notice, the consent form, the first level; the next starts;
+// (its bar moving while a launch waits), the privacy notice, the consent form, the first level; the next starts;
 // and a cloud sign-in that never answers. Screenshots go to the test's output folder.
 #include <gtest/gtest.h>
 
@@ -92,10 +92,10 @@ constexpr const char* Consent = "ConsentCanvas";
 TEST_F(GameLaunch, AFreshStartShowsTheLoadingScreenThePrivacyNoticeAndTheFirstLevel) {
     fs::path data = dir / "data";
     GameRun first = Play(data, {
-        R"({"do":"frames","n":40})",
+        R"({"do":"frames","n":3})",
         R"({"do":"screenshot","file":"1-loading.png"})",
         R"({"do":"dump"})",
-        R"({"do":"frames","n":25})",
+        R"({"do":"frames","n":9})",
         R"({"do":"screenshot","file":"2-loading-later.png"})",
         R"({"do":"dump"})",
         R"({"do":"seconds","s":2})",
@@ -117,12 +117,11 @@ TEST_F(GameLaunch, AFreshStartShowsTheLoadingScreenThePrivacyNoticeAndTheFirstLe
     for (const auto& a : first.answers) ASSERT_TRUE(a.value("ok", false)) << a << first.log;
     const Json& loading1 = first.answers[2];
     const Json& loading2 = first.answers[5];
+    // The loading screen stays while the launch works and goes as soon as it is done; its bar
+    // moves once a launch lasts beyond the canned run's first half second (see the sign-in wait below).
     EXPECT_FALSE(loading1["boot"]["finished"].get<bool>()) << loading1["boot"];
     EXPECT_FALSE(loading2["boot"]["finished"].get<bool>()) << loading2["boot"];
-    float bar1 = loading1["boot"]["bar"].get<float>(), bar2 = loading2["boot"]["bar"].get<float>();
-    EXPECT_GT(bar1, 0.0f);
-    EXPECT_GT(bar2, bar1) << "the bar moves";
-    EXPECT_LT(bar2, 1.0f);
+    EXPECT_LT(loading2["boot"]["bar"].get<float>(), 1.0f);
     const Json& privacy = first.answers[8];
     EXPECT_EQ(privacy["boot"]["outcome"], "level") << privacy["boot"];
     EXPECT_EQ(WindowState(privacy, Privacy), "Opened");
@@ -330,7 +329,12 @@ TEST_F(GameLaunch, ACloudSignInThatNeverAnswersTimesOutAndTheGameStillStarts) {
     fs::path data = dir / "silent";
     GameRun run = Play(data,
                    {
-                       R"({"do":"seconds","s":20})",
+                       R"({"do":"seconds","s":0.8})",
+                       R"({"do":"dump"})",
+                       R"({"do":"seconds","s":0.4})",
+                       R"({"do":"screenshot","file":"loading-bar.png"})",
+                       R"({"do":"dump"})",
+                       R"({"do":"seconds","s":19})",
                        R"({"do":"dump"})",
                        R"({"do":"screenshot","file":"waiting-for-sign-in.png"})",
                        R"({"do":"seconds","s":15})",
@@ -340,15 +344,21 @@ TEST_F(GameLaunch, ACloudSignInThatNeverAnswersTimesOutAndTheGameStillStarts) {
                    },
                    "QUILLMERE_SETTING_SAVEDGAMES_FAKE=signin=silent");
     ASSERT_EQ(run.code, 0) << run.log;
-    ASSERT_EQ(run.answers.size(), 7u) << run.log;
-    const Json& waiting = run.answers[1];
+    ASSERT_EQ(run.answers.size(), 12u) << run.log;
+    // While the launch waits, the loading screen's bar moves along its canned curve.
+    float bar1 = run.answers[1]["boot"]["bar"].get<float>(), bar2 = run.answers[4]["boot"]["bar"].get<float>();
+    EXPECT_GT(bar1, 0.0f) << run.answers[1]["boot"];
+    EXPECT_GT(bar2, bar1) << "the bar moves";
+    EXPECT_LT(bar2, 1.0f);
+    const Json& waiting = run.answers[6];
     EXPECT_FALSE(waiting["boot"]["finished"].get<bool>()) << "still waiting for the sign-in";
     EXPECT_EQ(waiting["boot"]["stage"], "waitingForSave");
-    const Json& after = run.answers[5];
+    const Json& after = run.answers[10];
     EXPECT_EQ(after["syncState"], "Disabled");
     EXPECT_TRUE(after["boot"]["finished"].get<bool>()) << after["boot"];
     EXPECT_TRUE(after["boot"]["playable"].get<bool>()) << after["boot"];
     EXPECT_NE(run.log.find("no sign-in answer in 30 seconds"), std::string::npos) << run.log;
+    Keep(data, "loading-bar.png");
     Keep(data, "waiting-for-sign-in.png");
     Keep(data, "after-time-out.png");
 }

@@ -193,7 +193,7 @@ Platform::Routine StartLoadingScreen::LoadingSequence() {
     if (guideDone || BootSavesNeedChoice()) {
         SetStage("revealingMenu");
         co_await WaitSeconds(WaitAfterLoad);
-        co_await BarFilled();
+        co_await FillBar();
         GamePorts::Screens().OpenMenuCanvas(0);
         Finish("menu");
         co_return;
@@ -223,7 +223,7 @@ Platform::Routine StartLoadingScreen::FirstLevel() {
         std::function<bool()> settled = [levels] { return !levels || levels->currentLevel() || !levels->IsLoading(); };
         co_await WaitUntil(settled);
         if (levels && levels->currentLevel()) {
-            co_await BarFilled();
+            co_await FillBar();
             Finish("level");
             co_return;
         }
@@ -269,11 +269,13 @@ Platform::Routine StartLoadingScreen::DownloadFirstLevel(LevelSO* level) {
         Log::Error(Platform::Format("Content pack \"{0}\" of the first level did not arrive within {1} seconds", level->Scene, timeout));
 }
 
-Platform::Routine StartLoadingScreen::BarFilled() {
-    // The screen goes once its canned bar is full, so the bar never vanishes part-way.
-    Platform::RoutineHandle run = barRun;
-    std::function<bool()> filled = [run] { return !run.IsRunning(); };
-    if (run.IsRunning()) co_await WaitUntil(filled);
+Platform::Routine StartLoadingScreen::FillBar() {
+    // The screen goes as soon as the launch is done; a canned bar still on its way is shown full
+    // for that last frame rather than vanishing part-way.
+    if (!barRun.IsRunning()) co_return;
+    barRun.Stop();
+    SetBar(1);
+    co_await WaitFrames(1);
 }
 
 void StartLoadingScreen::RetryFirstLevel() {

@@ -7,7 +7,8 @@
 // player straight into the first level. It ends by hiding its visuals and unloading its scene.
 //
 // The bar follows a canned curve (simulateLoad) or eases toward the real progress; the screen
-// goes only once a canned bar is full, so it never vanishes part-way. A first
+// goes as soon as the launch is done (a canned bar still running is shown full for that last
+// frame, so it never vanishes part-way). A first
 // level that cannot be loaded (its pack failed, the level scene is broken) never leaves the
 // player behind the loading screen: a notice offers to try again or to go to the menu.
 //
@@ -97,7 +98,7 @@ public:
 private:
     Platform::Routine LoadingSequence();
     Platform::Routine FirstLevel();
-    Platform::Routine BarFilled();
+    Platform::Routine FillBar();
     Platform::Routine DownloadFirstLevel(LevelSO* level);
     void StepBarTowardProgress();
     void SetStage(const char* stage);
