@@ -4,6 +4,11 @@
 // stall / whole save. Two ways of keeping the save in memory out of the worker's hands are
 // measured: a JSON snapshot taken on the main thread (the worker writes the text), and the
 // whole text made on the main thread.
+//
+// Between two saves the game plays on: some stored values change, a few keys come and go, a
+// level's record grows, and a SaveStarted listener writes its state, as the game's components
+// do. A snapshot that only takes what changed is thus measured with changes to take, and the
+// file is a different one each time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,6 +37,8 @@ struct StallWorld {
     Platform::Engine engine;
     std::filesystem::path folder;
     BenchSaveManager* manager = nullptr;
+    Platform::Subscription saveStarted;
+    int round = 0;
 
     explicit StallWorld(bool textOnMainThread) {
         Platform::Log::ClearSinks();
@@ -62,8 +69,35 @@ struct StallWorld {
             for (int o = 0; o < 40; ++o) entry->EpisodeData.Datas.push_back("{\"ST\":" + std::to_string(o % 6) + "}");
         }
         manager->Save(false);  // the first save makes the file, later ones keep a backup too
+        // What a component that keeps state in the save does at every save.
+        saveStarted = manager->Events.SaveStarted.Add([this] {
+            auto& p = manager->Data().LikePlayerPrefs();
+            p.SetFloat("Statistic.TimePlayed", p.GetFloat("Statistic.TimePlayed") + 30.0f);
+            p.SetString("Statistic.LastOnlineDate", "02/01/2026 08:" + std::to_string(round % 60) + ":00");
+        });
+    }
+    // A stretch of play between two autosaves.
+    void Play() {
+        ++round;
+        auto& prefs = manager->Data().LikePlayerPrefs();
+        for (int k = 0; k < 60; ++k) {
+            int i = (round * 131 + k * 167) % 10000;
+            std::string key = "Key." + std::to_string(i);
+            switch (i % 4) {
+                case 0: prefs.SetInt(key, round + k); break;
+                case 1: prefs.SetFloat(key, round * 0.5f + k); break;
+                case 2: prefs.SetBool(key, (round + k) % 2 == 0); break;
+                default: prefs.SetString(key, "02/01/2026 09:00:00 round " + std::to_string(round)); break;
+            }
+        }
+        prefs.SetInt("Added." + std::to_string(round), round);
+        prefs.DeleteKey("Added." + std::to_string(round - 2));
+        auto entry = manager->Data().GetData<Quillmere::CarrierLevelEpisode::NewLevelSaveData>("Level" + std::to_string(round % 100));
+        entry->EpisodeData.Datas.push_back("{\"ST\":" + std::to_string(round % 6) + "}");
+        entry->SavedEpisodeIndex = round % 12;
     }
     ~StallWorld() {
+        saveStarted = {};
         Platform::DestroyImmediate(&manager->Object());
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
@@ -72,11 +106,15 @@ struct StallWorld {
 
 void Run(benchmark::State& state, bool textOnMainThread) {
     StallWorld w(textOnMainThread);
-    double stall = 0, whole = 0, worstStall = 0, pollFrames = 0;
+    double stall = 0, whole = 0, worstStall = 0, pollFrames = 0, startFrames = 0, finishFrames = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        w.Play();
+        state.ResumeTiming();
         auto start = Clock::now();
         w.manager->Save(true);
         double thisStall = std::chrono::duration<double>(Clock::now() - start).count();
+        startFrames += thisStall;
         // The frames in between only ask whether the worker is done; the frame that finds it done
         // takes the outcome and raises the end event: that one counts as stall as well.
         double lastFrame = 0;
@@ -88,6 +126,7 @@ void Run(benchmark::State& state, bool textOnMainThread) {
             ++pollFrames;
         }
         thisStall += lastFrame;
+        finishFrames += lastFrame;
         whole += std::chrono::duration<double>(Clock::now() - start).count();
         stall += thisStall;
         worstStall = std::max(worstStall, thisStall);
@@ -98,6 +137,8 @@ void Run(benchmark::State& state, bool textOnMainThread) {
     state.counters["stall_per_whole_save"] = whole > 0 ? stall / whole : 0;
     state.counters["worst_stall_ms"] = worstStall * 1000;
     state.counters["poll_frames"] = pollFrames / n;
+    state.counters["start_frame_ms"] = startFrames / n * 1000;
+    state.counters["finish_frame_ms"] = finishFrames / n * 1000;
 }
 
 void BM_AutosaveSnapshotOnMainThread(benchmark::State& state) { Run(state, false); }
