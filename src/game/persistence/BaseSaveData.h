@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/assets/Field.h"
@@ -21,9 +22,14 @@
 // Declares the stable name of a save-entry class, in its class body: the namespace-qualified
 // class name, a nested class joined to its outer class with "+"
 // (e.g. "VeskSaveSystem.BaseSaveData+LikePlayerPrefsData"). Renaming it orphans saved entries.
-#define QM_SAVE_ENTRY(StableName)                                                 \
-    static constexpr std::string_view StaticSaveEntryName = StableName;           \
-    std::string_view SaveEntryName() const override { return StaticSaveEntryName; }
+// It also gives the class its copy for a save (CopyForSave): an entry's fields are plain values
+// and containers of them, so that a copy shares nothing the game changes afterwards.
+#define QM_SAVE_ENTRY(StableName)                                                               \
+    static constexpr std::string_view StaticSaveEntryName = StableName;                         \
+    std::string_view SaveEntryName() const override { return StaticSaveEntryName; }            \
+    std::shared_ptr<::VeskSaveSystem::BaseSaveData::Data> CopyForSave() const override {        \
+        return ::VeskSaveSystem::BaseSaveData::Data::CopyOfExactly<std::remove_cvref_t<decltype(*this)>>(*this); \
+    }
 
 namespace VeskSaveSystem {
 
@@ -38,6 +44,18 @@ public:
         virtual std::string_view SaveEntryName() const = 0;
         // The entry's saved fields (ID included), for the save file's reader and writer.
         virtual void Describe(Platform::FieldVisitor& f) { f("ID", ID); }
+        // A copy that no later change of this entry reaches, for a save's worker to write; null
+        // when the entry has none (a subclass that does not declare its own name), and the save
+        // then takes the entry's written form instead.
+        virtual std::shared_ptr<Data> CopyForSave() const { return nullptr; }
+
+    protected:
+        template <class Self> static std::shared_ptr<Data> CopyOfExactly(const Self& self) {
+            if constexpr (std::is_copy_constructible_v<Self>) {
+                if (typeid(self) == typeid(Self)) return std::make_shared<Self>(self);
+            }
+            return nullptr;
+        }
     };
     class LikePlayerPrefsData;
 

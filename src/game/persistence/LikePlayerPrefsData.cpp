@@ -27,7 +27,7 @@ std::string BaseSaveData::LikePlayerPrefsData::GetString(const std::string& key,
         auto& device = Platform::PreferenceStore::Current();
         if (device.HasKey(key)) value = device.GetString(key, defaultValue);
     }
-    stringData[key] = value;
+    stringData.Set(key, value);
     return value;
 }
 
@@ -36,7 +36,7 @@ int BaseSaveData::LikePlayerPrefsData::GetInt(const std::string& key, int defaul
     int value = Legacy<int>(
         key, defaultValue, [&](PlayerPrefsSafe& s) { return s.GetInt(key, defaultValue); },
         [&](Platform::PreferenceStore& d) { return d.GetInt(key, defaultValue); });
-    intData[key] = value;
+    intData.Set(key, value);
     return value;
 }
 
@@ -45,7 +45,7 @@ float BaseSaveData::LikePlayerPrefsData::GetFloat(const std::string& key, float 
     float value = Legacy<float>(
         key, defaultValue, [&](PlayerPrefsSafe& s) { return s.GetFloat(key, defaultValue); },
         [&](Platform::PreferenceStore& d) { return d.GetFloat(key, defaultValue); });
-    floatData[key] = value;
+    floatData.Set(key, value);
     return value;
 }
 
@@ -55,7 +55,7 @@ bool BaseSaveData::LikePlayerPrefsData::GetBool(const std::string& key, bool def
     bool value = Legacy<bool>(
         key, defaultValue, [&](PlayerPrefsSafe& s) { return s.GetInt(key, 0) == 1; },
         [&](Platform::PreferenceStore& d) { return d.GetInt(key, 0) == 1; });
-    boolData[key] = value;
+    boolData.Set(key, value);
     return value;
 }
 
@@ -71,10 +71,10 @@ void BaseSaveData::LikePlayerPrefsData::DeleteKey(const std::string& key) {
 }
 
 void BaseSaveData::LikePlayerPrefsData::DeleteAll() {
-    stringData = {};
-    intData = {};
-    floatData = {};
-    boolData = {};
+    stringData.clear();
+    intData.clear();
+    floatData.clear();
+    boolData.clear();
 }
 
 void BaseSaveData::LikePlayerPrefsData::Describe(Platform::FieldVisitor& f) {

@@ -4,10 +4,13 @@
 // hold one of each. A getter on a missing key stores what it returns (the caller's default, or
 // a value an earlier version of the game left in the device preference store), so a later
 // getter with another default still sees the first one.
-#include <map>
+//
+// The four dictionaries read like maps and change only through the setters (and DeleteKey,
+// DeleteAll), which note each key, so that a save takes only what changed since the last one.
 #include <string>
 
 #include "game/persistence/BaseSaveData.h"
+#include "game/persistence/StoreDictionary.h"
 
 namespace VeskSaveSystem {
 
@@ -17,15 +20,15 @@ public:
     // Whether the getters look for values of earlier versions; always on.
     static constexpr bool CheckOriginalPlayerPrefsKeys = true;
 
-    std::map<std::string, std::string> stringData;
-    std::map<std::string, int> intData;
-    std::map<std::string, float> floatData;
-    std::map<std::string, bool> boolData;
+    StoreDictionary<std::string> stringData;
+    StoreDictionary<int> intData;
+    StoreDictionary<float> floatData;
+    StoreDictionary<bool> boolData;
 
-    void SetString(const std::string& key, const std::string& value) { stringData[key] = value; }
-    void SetInt(const std::string& key, int value) { intData[key] = value; }
-    void SetFloat(const std::string& key, float value) { floatData[key] = value; }
-    void SetBool(const std::string& key, bool value) { boolData[key] = value; }
+    void SetString(const std::string& key, const std::string& value) { stringData.Set(key, value); }
+    void SetInt(const std::string& key, int value) { intData.Set(key, value); }
+    void SetFloat(const std::string& key, float value) { floatData.Set(key, value); }
+    void SetBool(const std::string& key, bool value) { boolData.Set(key, value); }
 
     std::string GetString(const std::string& key, const std::string& defaultValue = "");
     int GetInt(const std::string& key, int defaultValue = 0);

@@ -177,6 +177,11 @@ struct SaveManager::Job {
             Note(messages, LogLevel::Exception, std::string(e.what()) + " (SaveManager worker)");
             outcome = 0;
         }
+        // What the save was written from goes here, on the worker, not in the frame that
+        // finishes the save; this also lets go of the store's frozen dictionaries, so the next
+        // save only brings them up to date.
+        snapshot.reset();
+        text.reset();
     }
     void Release() {
         {
@@ -261,6 +266,9 @@ struct SaveManager::Job {
         for (auto& w : warnings) Note(messages, LogLevel::Warning, "[Local Save]: [" + name + "] " + w);
         if (!data) data = make();
         data->Name = name;
+        // The store's frozen copy is made here, so the first save after the load only takes
+        // what changed since.
+        SaveSerializer::FreezeStores(*data);
         outcome = 1;
     }
 

@@ -14,8 +14,9 @@
 //   - the previous good file is kept as "<name>.dat.bak" and read when the file cannot be;
 //   - a file that cannot be read is set aside ("<name>.dat.corrupt") before anything replaces it;
 //   - the worker never touches the save in memory: a snapshot is taken on the main thread (the
-//     key-value store copied, the other entries in their JSON form), the worker makes the text
-//     and writes it; a load hands a new save back to the main thread, which takes it after the
+//     key-value store's frozen dictionaries, brought up to date with the keys changed since the
+//     last save; copies of the other entries), the worker makes the text, writes it and lets go
+//     of the snapshot; a load hands a new save back to the main thread, which takes it after the
 //     worker ends;
 //   - every exit of a save or load clears the running flag, raises the end event and calls back,
 //     whatever a listener, hook or callback throws.

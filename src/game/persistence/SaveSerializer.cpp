@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/text/Utf.h"
 
@@ -158,18 +159,41 @@ Json RootJson(BaseSaveData& save, Platform::FieldContext& ctx) {
     return root;
 }
 
+Json KeptJson(const KeptSaveEntry& kept) {
+    Json raw = kept.Json();
+    if (raw.is_object() && !raw.contains("$type") && !kept.SaveEntryName().empty())
+        raw["$type"] = SaveSerializer::Tag(kept.SaveEntryName());
+    return raw;
+}
+
 Json EntryJson(BaseSaveData::Data& data, Platform::FieldContext& ctx) {
-    if (auto* kept = dynamic_cast<const KeptSaveEntry*>(&data)) {
-        Json raw = kept->Json();
-        if (raw.is_object() && !raw.contains("$type") && !kept->SaveEntryName().empty())
-            raw["$type"] = SaveSerializer::Tag(kept->SaveEntryName());
-        return raw;
-    }
+    if (auto* kept = dynamic_cast<const KeptSaveEntry*>(&data)) return KeptJson(*kept);
     Json entry = Json::object();
     entry["$type"] = SaveSerializer::Tag(data.SaveEntryName());
     Platform::FieldVisitor f(Platform::FieldVisitor::Mode::Write, entry, ctx);
     data.Describe(f);
     return entry;
+}
+
+using Store = BaseSaveData::LikePlayerPrefsData;
+
+// The store entry as Describe writes it, from its frozen dictionaries.
+Json StoreJson(const SaveSerializer::StoreSnapshot& store, Platform::FieldContext& ctx) {
+    using Platform::FieldCodec;
+    Json entry = Json::object();
+    entry["$type"] = SaveSerializer::Tag(Store::StaticSaveEntryName);
+    entry["stringData"] = FieldCodec<std::map<std::string, std::string>>::Write(*store.strings, ctx);
+    entry["intData"] = FieldCodec<std::map<std::string, int>>::Write(*store.ints, ctx);
+    entry["floatData"] = FieldCodec<std::map<std::string, float>>::Write(*store.floats, ctx);
+    entry["boolData"] = FieldCodec<std::map<std::string, bool>>::Write(*store.bools, ctx);
+    entry["ID"] = FieldCodec<std::string>::Write(store.id, ctx);
+    return entry;
+}
+
+// A store of exactly the store class (a subclass may have fields of its own).
+Store* PlainStore(BaseSaveData::Data* data) {
+    auto* store = dynamic_cast<Store*>(data);
+    return store && typeid(*store) == typeid(Store) && data->SaveEntryName() == Store::StaticSaveEntryName ? store : nullptr;
 }
 
 Json EntryList(Json entries) { return Json{{"$type", std::string(EntryListClass)}, {"$values", std::move(entries)}}; }
@@ -191,18 +215,39 @@ std::shared_ptr<SaveSerializer::Snapshot> SaveSerializer::TakeSnapshot(BaseSaveD
     Platform::FieldContext ctx;
     ctx.typeTags = true;
     snapshot->root = RootJson(save, ctx);
-    using Store = BaseSaveData::LikePlayerPrefsData;
+    snapshot->entries.reserve(save.AllDatas.size());
     for (const auto& data : save.AllDatas) {
         if (!data) continue;
-        auto* store = dynamic_cast<const Store*>(data.get());
-        if (store && data->SaveEntryName() == Store::StaticSaveEntryName) {
-            snapshot->stores.push_back(std::make_shared<Store>(*store));
-            snapshot->entries.push_back(nullptr);
+        Snapshot::Entry entry;
+        if (auto* store = PlainStore(data.get())) {
+            auto frozen = std::make_shared<StoreSnapshot>();
+            frozen->strings = store->stringData.Freeze();
+            frozen->ints = store->intData.Freeze();
+            frozen->floats = store->floatData.Freeze();
+            frozen->bools = store->boolData.Freeze();
+            frozen->id = store->ID;
+            entry.store = std::move(frozen);
+        } else if (auto kept = std::dynamic_pointer_cast<const KeptSaveEntry>(data)) {
+            entry.kept = std::move(kept);
+        } else if (auto copy = data->CopyForSave()) {
+            entry.copy = std::move(copy);
         } else {
-            snapshot->entries.push_back(EntryJson(*data, ctx));
+            entry.json = EntryJson(*data, ctx);
         }
+        snapshot->entries.push_back(std::move(entry));
     }
     return snapshot;
+}
+
+void SaveSerializer::FreezeStores(BaseSaveData& save) {
+    for (const auto& data : save.AllDatas) {
+        if (auto* store = PlainStore(data.get())) {
+            store->stringData.Freeze();
+            store->intData.Freeze();
+            store->floatData.Freeze();
+            store->boolData.Freeze();
+        }
+    }
 }
 
 Json SaveSerializer::ToJson(const Snapshot& snapshot) {
@@ -210,10 +255,11 @@ Json SaveSerializer::ToJson(const Snapshot& snapshot) {
     ctx.typeTags = true;
     Json root = snapshot.root;
     Json entries = Json::array();
-    size_t store = 0;
     for (const auto& entry : snapshot.entries) {
-        if (entry.is_null() && store < snapshot.stores.size()) entries.push_back(EntryJson(*snapshot.stores[store++], ctx));
-        else entries.push_back(entry);
+        if (entry.store) entries.push_back(StoreJson(*entry.store, ctx));
+        else if (entry.kept) entries.push_back(KeptJson(*entry.kept));
+        else if (entry.copy) entries.push_back(EntryJson(*entry.copy, ctx));
+        else entries.push_back(entry.json);
     }
     root["AllDatas"] = EntryList(std::move(entries));
     return root;

@@ -8,6 +8,7 @@
 // this version does not know is kept as it was read and written back unchanged, so a save made
 // by a newer version loses nothing here; a field that cannot be read keeps its default with a
 // warning. Only text that is not JSON, or not a JSON object, fails the whole read.
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,16 +40,35 @@ public:
     // The save as a JSON tree of the dialect, which Dump turns into the same text as Write.
     static Platform::Json ToJson(BaseSaveData& save);
 
-    // A copy of the save that no later change reaches, cheap to take on the main thread: the
-    // key-value store is copied as it is (most of a save), every other entry is turned into its
-    // JSON form at once. ToJson of the snapshot gives the same tree as ToJson of the save.
+    // The save as it is now, in a form that no later change reaches, cheap to take on the main
+    // thread: the key-value store by its frozen dictionaries (what changed since the last save is
+    // brought up to date, nothing else is copied), an entry the reader did not know by the entry
+    // itself (it never changes), every other entry by its copy (or its JSON form when it has no
+    // copy). The worker that writes it is the only one to read it; ToJson of the snapshot gives
+    // the same tree as ToJson of the save.
+    struct StoreSnapshot {
+        std::shared_ptr<const std::map<std::string, std::string>> strings;
+        std::shared_ptr<const std::map<std::string, int>> ints;
+        std::shared_ptr<const std::map<std::string, float>> floats;
+        std::shared_ptr<const std::map<std::string, bool>> bools;
+        std::string id;
+    };
     struct Snapshot {
         Platform::Json root;  // the root's own fields and its tag
-        std::vector<std::shared_ptr<BaseSaveData::LikePlayerPrefsData>> stores;  // by position below
-        std::vector<Platform::Json> entries;  // null where the store of that position goes
+        struct Entry {
+            std::shared_ptr<const StoreSnapshot> store;
+            std::shared_ptr<const KeptSaveEntry> kept;
+            std::shared_ptr<BaseSaveData::Data> copy;
+            Platform::Json json;  // when it is none of the above
+        };
+        std::vector<Entry> entries;
     };
     static std::shared_ptr<Snapshot> TakeSnapshot(BaseSaveData& save);
     static Platform::Json ToJson(const Snapshot& snapshot);
+    // Brings the frozen dictionaries of the save's stores up to date, so that the first snapshot
+    // of a save just read takes only what changed since. For whoever alone holds the save (the
+    // loading worker).
+    static void FreezeStores(BaseSaveData& save);
 
     struct Outcome {
         enum class Kind { Empty, Read, Failed };
