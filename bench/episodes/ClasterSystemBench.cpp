@@ -2,11 +2,12 @@
 // against the engine's bare per-frame dispatch of the same scene without the cluster system,
 // both measured in the same run and reported as a ratio. A player's tap lands every tenth frame
 // in both worlds, so the frames also carry the collect routine and, in the clustered world, the
-// refresh of every cell one frame after each tap. Because the grid deactivates most objects, the
+// refresh of every cell one frame after each tap (the tap comes between two frames, so that
+// refresh runs in the frame measured with the tap). Because the grid deactivates most objects, the
 // engine dispatches fewer components than in the bare scene; a second baseline shows the same
 // number of objects by hand without the grid, so clustered_vs_same_shown is the grid's own cost.
 // Run a release build pinned to one core:
-//   taskset -c 2 build-rel/quillmere_bench --benchmark_filter=Claster
+//   QM_BENCH_CPU=2 bash tools/bench.sh --benchmark_filter=Claster
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -130,9 +131,9 @@ public:
             if (o->Object().IsActiveInHierarchy()) return o;
         return nullptr;
     }
-    // Seconds spent in the frames (and their taps), not in picking the targets; afterTap gets
-    // the frames that follow a tap (where every cell is refreshed).
-    double RunFrames(int frames, double& afterTap) {
+    // Seconds spent in the frames (and their taps), not in picking the targets; tapFrames gets
+    // the frames that carry a tap (and, clustered, the refresh of every cell that follows it).
+    double RunFrames(int frames, double& tapFrames) {
         double spent = 0;
         for (int f = 0; f < frames; ++f) {
             HiddenObjectBehaviour* target = f % TapEvery == 0 ? Target() : nullptr;
@@ -145,7 +146,7 @@ public:
             engine->Tick(FrameStep);
             double s = std::chrono::duration<double>(Clock::now() - t0).count();
             spent += s;
-            if (f % TapEvery == 1) afterTap += s;
+            if (f % TapEvery == 0) tapFrames += s;
         }
         return spent;
     }
@@ -168,23 +169,23 @@ constexpr int FramesPerRound = 600;
 
 // Rounds alternate the bare and the clustered world, so machine noise hits both alike.
 void BM_ClasterFrameRatio(benchmark::State& state) {
-    double clustered = 0, bare = 0, init = 0, bareInit = 0, clusteredAfterTap = 0, bareAfterTap = 0;
-    double sameShown = 0, sameShownAfterTap = 0;
+    double clustered = 0, bare = 0, init = 0, bareInit = 0, clusteredTapFrames = 0, bareTapFrames = 0;
+    double sameShown = 0, sameShownTapFrames = 0;
     int shown = 0, rounds = 0;
     for (auto _ : state) {
         {
             EpisodeWorld w(false);
             bareInit += w.initSeconds;
-            bare += w.RunFrames(FramesPerRound, bareAfterTap);
+            bare += w.RunFrames(FramesPerRound, bareTapFrames);
         }
         {
             EpisodeWorld w(false, true);
-            sameShown += w.RunFrames(FramesPerRound, sameShownAfterTap);
+            sameShown += w.RunFrames(FramesPerRound, sameShownTapFrames);
         }
         {
             EpisodeWorld w(true);
             init += w.initSeconds;
-            double spent = w.RunFrames(FramesPerRound, clusteredAfterTap);
+            double spent = w.RunFrames(FramesPerRound, clusteredTapFrames);
             clustered += spent;
             shown += w.Shown();
             state.SetIterationTime(spent / FramesPerRound);
@@ -198,9 +199,14 @@ void BM_ClasterFrameRatio(benchmark::State& state) {
     state.counters["same_shown_frame_us"] = sameShown / frames * 1e6;
     state.counters["clustered_frame_us"] = clustered / frames * 1e6;
     state.counters["bare_frame_us"] = bare / frames * 1e6;
-    state.counters["after_tap_vs_bare"] = bareAfterTap > 0 ? clusteredAfterTap / bareAfterTap : 0;
-    state.counters["after_tap_frame_us"] = clusteredAfterTap / (frames / TapEvery) * 1e6;
-    state.counters["bare_after_tap_frame_us"] = bareAfterTap / (frames / TapEvery) * 1e6;
+    // The frames with a tap, where the clustered world refreshes every cell.
+    state.counters["tap_frame_vs_bare"] = bareTapFrames > 0 ? clusteredTapFrames / bareTapFrames : 0;
+    state.counters["tap_frame_us"] = clusteredTapFrames / (frames / TapEvery) * 1e6;
+    state.counters["bare_tap_frame_us"] = bareTapFrames / (frames / TapEvery) * 1e6;
+    // The other frames: the engine's dispatch and, clustered, one cell's refresh.
+    double quiet = frames - frames / TapEvery;
+    state.counters["quiet_frame_us"] = (clustered - clusteredTapFrames) / quiet * 1e6;
+    state.counters["bare_quiet_frame_us"] = (bare - bareTapFrames) / quiet * 1e6;
     // The episode's start: building the 2,000-object copy and its save, with and without the grid.
     state.counters["init_ms"] = init / rounds * 1e3;
     state.counters["bare_init_ms"] = bareInit / rounds * 1e3;

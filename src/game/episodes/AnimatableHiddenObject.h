@@ -17,8 +17,9 @@ public:
 
     void OnStateChanged(States state) override;
     bool IsActive() const override { return HiddenObjectBehaviour::IsActive(); }
-    void OnEnable() override {}
-    void OnDisable() override {}
+    // It never fades; the cluster system still hears that it was shown or hidden.
+    void OnEnable() override { TellClaster(); }
+    void OnDisable() override { TellClaster(); }
     void Describe(Platform::FieldVisitor& f) override;
 };
 

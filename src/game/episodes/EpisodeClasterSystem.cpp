@@ -85,10 +85,12 @@ void Claster::InitHiddenObjects() {
                 rest.push_back(remaining[i]);
         }
         remaining = std::move(rest);
+        const int index = owner->IndexOf(*this);
         for (auto& member : group.objs) {
             if (SpriteHiddenObject* o = member.Get()) {
                 o->Object().SetActive(false);
-                owner->grouped.insert(o);
+                owner->grouped[o] = index;
+                o->WatchedBy(owner, index);
             }
         }
         groups.push_back(std::move(group));
@@ -96,10 +98,18 @@ void Claster::InitHiddenObjects() {
     UpdateShowObjects();
 }
 
-void Claster::UpdateShowObjects() {
+int Claster::StartBudget() const {
     Quillmere::LevelEpisode* episode = owner->LevelEpisode();
     int available = episode ? episode->AvailableObjectsCountCache : 0;
-    int budget = available < _settings.ActiveAllObjectCount ? 1000 : _settings.MaxActiveObjects;
+    return available < _settings.ActiveAllObjectCount ? 1000 : _settings.MaxActiveObjects;
+}
+
+void Claster::UpdateShowObjects() {
+    int budget = StartBudget();
+    lastBudget = budget;
+    // Cleared first: a member that changes while the groups are walked marks the cell again.
+    changed = false;
+    bool flagsChanged = false;
     for (GroupedHiddenObjects& group : groups) {
         bool any = false;
         for (auto& member : group.objs) {
@@ -110,15 +120,24 @@ void Claster::UpdateShowObjects() {
             any = true;
         }
         if (!any) continue;  // nothing left to show: the group costs no budget
-        group.enabled = budget > 0;
+        bool enabled = budget > 0;
+        flagsChanged |= enabled != group.enabled;
+        group.enabled = enabled;
         if (budget > 0) --budget;
     }
+    // A flag that changed is applied only by the next refresh.
+    if (flagsChanged) changed = true;
+}
+
+void Claster::UpdateShowObjectsIfChanged() {
+    if (changed || StartBudget() != lastBudget) UpdateShowObjects();
 }
 
 void EpisodeClasterSystem::Init() {
     if (initialised) Platform::Log::Warning("Cluster system of \"" + Object().Path() + "\" was initialised again");
     StopRoutine(refreshRoutine);
     willCollected.Reset();
+    stateChanged.Reset();
     try {
         InitClasters();
     } catch (const std::exception&) {
@@ -131,9 +150,17 @@ void EpisodeClasterSystem::Init() {
     refreshRoutine = StartRoutine(RefreshRoutine(), "EpisodeClasterSystem.Refresh");
     willCollected = EventsManager::Instance()->HiddenObjectWillCollected.Add(
         [this](const SpritePtr& sprite) { UpdateAllClasters(sprite); });
+    stateChanged = EventsManager::Instance()->HiddenObjectStateChanged.Add([this](IHiddenObject* object, States) {
+        if (auto it = grouped.find(object); it != grouped.end()) ObjectChanged(it->second);
+    });
 }
 
 void EpisodeClasterSystem::InitClasters() {
+    // The objects of an earlier grid no longer report to it.
+    for (Claster& cell : clasters)
+        for (auto& group : cell.groups)
+            for (auto& member : group.objs)
+                if (SpriteHiddenObject* o = member.Get()) o->WatchedBy(nullptr, -1);
     clasters.clear();
     grouped.clear();
     gridCount = {};
@@ -182,14 +209,14 @@ void EpisodeClasterSystem::UpdateAllClasters(const SpritePtr&) {
 }
 
 void EpisodeClasterSystem::UpdateAll() {
-    for (Claster& cell : clasters) cell.UpdateShowObjects();
+    for (Claster& cell : clasters) cell.UpdateShowObjectsIfChanged();
 }
 
 Platform::Routine EpisodeClasterSystem::RefreshRoutine() {
     for (;;) {
         // Indexes, not iterators: a refresh never changes the grid, but a new Init may.
         for (size_t i = 0; i < clasters.size(); ++i) {
-            clasters[i].UpdateShowObjects();
+            clasters[i].UpdateShowObjectsIfChanged();
             co_await Platform::WaitFrames(1);
         }
         // A grid without cells still waits a frame per pass.
@@ -218,10 +245,24 @@ Claster* EpisodeClasterSystem::At(int x, int y) {
     return index < clasters.size() ? &clasters[index] : nullptr;
 }
 
-bool EpisodeClasterSystem::IsClustered(const SpriteHiddenObject* object) const { return grouped.count(object) != 0; }
+bool EpisodeClasterSystem::IsClustered(const SpriteHiddenObject* object) const {
+    return object && grouped.count(object) != 0;
+}
+
+int EpisodeClasterSystem::IndexOf(const Claster& cell) const {
+    long long index = static_cast<long long>(cell.IndexPosition.x) * gridCount.y + cell.IndexPosition.y;
+    if (index < 0 || static_cast<size_t>(index) >= clasters.size() || &clasters[static_cast<size_t>(index)] != &cell)
+        return -1;
+    return static_cast<int>(index);
+}
+
+void EpisodeClasterSystem::ObjectChanged(int cell) {
+    if (cell >= 0 && static_cast<size_t>(cell) < clasters.size()) clasters[static_cast<size_t>(cell)].MarkChanged();
+}
 
 void EpisodeClasterSystem::OnDestroy() {
     willCollected.Reset();
+    stateChanged.Reset();
     initialised = false;
 }
 

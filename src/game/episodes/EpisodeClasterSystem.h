@@ -13,13 +13,17 @@
 // cell's previous refresh, then decides anew, so a found object's group shows its next member
 // on the second refresh after the tap.
 //
+// A refresh of a cell whose inputs are as they were at its last refresh (no member changed its
+// state, its activity or went away, the same budget, and that refresh changed no group's flag)
+// would set every object as it already is, so the routines pass over such a cell at no cost.
+//
 // Document form, on the root of a carrier episode template beside CarrierLevelEpisode:
 //   {"type": "EpisodeClasterSystem",
 //    "ClasterGeneralSettings": {"ActiveAllObjectCount": 10, "EpisodeSize": [40, 24],
 //                               "Count": [4, 3], "MaxActiveObjects": 2, "GroupRadius": 1.5}}
 #include <cstdint>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "game/core/CoreTypes.h"
@@ -79,6 +83,19 @@ public:
         void InitHiddenObjects();
         // Applies each group's flag, then gives the flag to as many groups as the budget allows.
         void UpdateShowObjects();
+        // The same refresh, skipped when it would change nothing: what the routines call.
+        void UpdateShowObjectsIfChanged();
+        // Something the refresh reads changed (a member's state or activity, or the groups by
+        // hand): the next refresh of the cell looks at every group again.
+        void MarkChanged() { changed = true; }
+        bool Changed() const { return changed; }
+
+    private:
+        // The budget the cell starts from now: the lift near the episode's end, else the cap.
+        int StartBudget() const;
+
+        bool changed = true;    // inputs moved since the last refresh, or it changed a flag
+        int lastBudget = -1;    // the start budget of the last refresh
     };
     using ClasterGeneralSettingsType = Claster::ClasterGeneralSettings;
 
@@ -105,12 +122,17 @@ public:
     bool Initialised() const { return initialised; }
     // Whether the object belongs to a group of some cell (the system decides whether it shows).
     bool IsClustered(const SpriteHiddenObject* object) const;
+    // A grouped object tells its cell (by its index in clasters) that its activity changed or
+    // that it goes away; the next refresh of that cell looks at it again.
+    void ObjectChanged(int cell);
 
     void OnDestroy() override;
     void Describe(Platform::FieldVisitor& f) override;
 
 private:
     void InitClasters();
+    // The cell's index in clasters, or -1 for a cell not of this grid.
+    int IndexOf(const Claster& cell) const;
     void UpdateAll();
     Platform::Routine RefreshRoutine();
     Platform::Routine RefreshAllNextFrame();
@@ -123,7 +145,9 @@ private:
     Vector2Int gridCount;  // the grid as built
     Platform::RoutineHandle refreshRoutine;
     Platform::Subscription willCollected;  // scoped: ends with this system
-    std::unordered_set<const SpriteHiddenObject*> grouped;
+    Platform::Subscription stateChanged;   // any member's state change marks its cell
+    // Every grouped object and the index of its cell in clasters.
+    std::unordered_map<const IHiddenObject*, int> grouped;
 };
 
 }  // namespace Quillmere

@@ -1,6 +1,7 @@
 #include "game/episodes/SpriteHiddenObject.h"
 
 #include "game/core/GameManager.h"
+#include "game/episodes/EpisodeClasterSystem.h"
 #include "game/episodes/HiddenObjectHelper.h"
 #include "game/episodes/Level.h"
 #include "platform/assets/TypeRegistry.h"
@@ -40,7 +41,20 @@ TransformDataForDummy SpriteHiddenObject::GetTransformDataForDummy() const {
     return {local * k, k * GetTransform().LossyScale().x};
 }
 
+// Its memory goes whether or not Awake ever ran: the cell must not count on it any more.
+SpriteHiddenObject::~SpriteHiddenObject() { TellClaster(); }
+
+void SpriteHiddenObject::WatchedBy(EpisodeClasterSystem* system, int cell) {
+    claster = system;
+    clasterCell = system ? cell : -1;
+}
+
+void SpriteHiddenObject::TellClaster() {
+    if (EpisodeClasterSystem* system = claster.Get()) system->ObjectChanged(clasterCell);
+}
+
 void SpriteHiddenObject::OnEnable() {
+    TellClaster();
     Platform::SpriteRenderer* renderer = SpriteRenderer.Get();
     // Captured before the speed test, so the half-visible rule has a reference even with the fade off.
     if (_endAlpha < -0.5f && renderer) _endAlpha = renderer->color.a;
@@ -50,7 +64,10 @@ void SpriteHiddenObject::OnEnable() {
     cor = StartRoutine(FadeIn(), "FadeIn");
 }
 
-void SpriteHiddenObject::OnDisable() { StopRoutine(cor); }
+void SpriteHiddenObject::OnDisable() {
+    TellClaster();
+    StopRoutine(cor);
+}
 
 Platform::Routine SpriteHiddenObject::FadeIn() {
     Platform::SpriteRenderer* renderer = SpriteRenderer.Get();

@@ -9,9 +9,12 @@
 
 namespace Quillmere {
 
+class EpisodeClasterSystem;
+
 class SpriteHiddenObject : public HiddenObjectBehaviour {
 public:
     QM_TYPE(SpriteHiddenObject)
+    ~SpriteHiddenObject() override;
 
     Platform::Ref<Platform::SpriteRenderer> SpriteRenderer;
 
@@ -31,9 +34,19 @@ public:
     float EndAlpha() const { return _endAlpha; }
     bool IsFading() const { return cor.IsRunning(); }
 
+    // The cluster system that decides whether this object shows, and the index of its cell
+    // (none: nullptr, -1). It is told whenever the object is shown, hidden or goes away by any
+    // path, so that it never trusts a stale picture of the cell.
+    void WatchedBy(EpisodeClasterSystem* system, int cell);
+
 protected:
+    // Tells the watching cluster system, if any, that this object's activity changed.
+    void TellClaster();
+
     float _endAlpha = -1;
     Platform::RoutineHandle cor;
+    Platform::Ref<EpisodeClasterSystem> claster;
+    int clasterCell = -1;
 
 private:
     Platform::Routine FadeIn();

@@ -336,3 +336,143 @@ TEST(EpisodeClasterSystem, TheGroupsFollowTheRandomSource) {
     }
     EXPECT_GE(firsts.size(), 2u);
 }
+
+namespace {
+
+// Every picture's name, whether its scene object is active, and its state, in a fixed order.
+std::string Picture(const ClasterWorld& w) {
+    std::string out;
+    for (SpriteHiddenObject* o : w.episode()->AllSpriteObjects())
+        out += o->Object().Name() + (o->Object().ActiveSelf() ? "+" : "-") +
+               std::to_string(static_cast<int>(o->CurrentState())) + " ";
+    return out;
+}
+
+// The first picture (in the episode's order) that is available and grouped, shown or not.
+SpriteHiddenObject* FirstGrouped(const ClasterWorld& w, bool shown) {
+    for (SpriteHiddenObject* o : w.episode()->AllSpriteObjects())
+        if (o->CurrentState() == States::Available && w.clasters()->IsClustered(o) && o->Object().ActiveSelf() == shown)
+            return o;
+    return nullptr;
+}
+
+// A run of taps and of changes by other paths than a collection, recorded frame by frame.
+// With everyCell, every cell is marked changed before each frame, so each refresh looks at
+// every group as a refresh that skips nothing would.
+std::vector<std::string> RecordedRun(bool everyCell, uint64_t seed) {
+    Settings s;
+    s.width = 40;
+    s.height = 40;
+    s.countX = 2;
+    s.countY = 2;
+    s.maxActive = 2;
+    s.activeAll = 8;
+    s.radius = 2.5f;
+    std::vector<Placed> objects;
+    for (int row = 0; row < 4; ++row)
+        for (Placed p : Row(7, 2.0f + row * 0.5f, -15 + row * 9, "R" + std::to_string(row) + "_", -17)) objects.push_back(p);
+    ClasterWorld w(objects, s);
+    w.world().engine().GetRandom().Seed(seed);
+    w.InitCarrier();
+    std::vector<std::string> frames;
+    SpriteHiddenObject* revealLater = nullptr;
+    for (int f = 0; f < 160; ++f) {
+        SpriteHiddenObject* o = nullptr;
+        if (f % 9 == 4) w.TapShown();
+        if (f == 20 && (o = FirstGrouped(w, false))) o->Object().SetActive(true);   // shown by another path
+        if (f == 33 && (o = FirstGrouped(w, true))) o->Object().SetActive(false);   // hidden by another path
+        if (f == 47 && (o = FirstGrouped(w, true))) o->SetState(States::Collected);  // a restore, no collection
+        if (f == 58 && (o = FirstGrouped(w, false))) {
+            o->SetState(States::NotAvailable);  // taken away, brought back later as a spawner would
+            revealLater = o;
+        }
+        if (f == 81 && revealLater) revealLater->SetState(States::Available);
+        if (f == 95 && (o = FirstGrouped(w, true))) o->SetData(R"({"ST":5})");     // a saved text that restores it found
+        if (f == 104 && (o = FirstGrouped(w, true))) Platform::Destroy(&o->Object());
+        if (f == 118 && (o = FirstGrouped(w, false))) Platform::Destroy(&o->Object());
+        if (everyCell)
+            for (auto& cell : w.clasters()->clasters) cell.MarkChanged();
+        w.world().Step();
+        frames.push_back(Picture(w));
+    }
+    return frames;
+}
+
+}  // namespace
+
+TEST(EpisodeClasterSystem, PassingOverUnchangedCellsShowsWhatRefreshingEveryCellShows) {
+    for (uint64_t seed : {3u, 11u, 29u}) {
+        std::vector<std::string> skipping = RecordedRun(false, seed);
+        std::vector<std::string> everyCell = RecordedRun(true, seed);
+        ASSERT_EQ(skipping.size(), everyCell.size());
+        for (size_t f = 0; f < skipping.size(); ++f)
+            ASSERT_EQ(skipping[f], everyCell[f]) << "seed " << seed << ", frame " << f;
+    }
+}
+
+TEST(EpisodeClasterSystem, AnObjectShownOrHiddenByAnotherPathIsSetBackOnItsCellsNextRefresh) {
+    Settings s;
+    s.width = 80;
+    s.countX = 4;
+    s.maxActive = 1;
+    ClasterWorld w(Row(3, 4, 0, "O", -38), s);  // all in the first of four cells
+    w.InitCarrier();
+    w.world().Step(8);  // two rounds: the cell's choice is settled
+    ASSERT_EQ(w.Shown().size(), 1u);
+    SpriteHiddenObject* hidden = FirstGrouped(w, false);
+    ASSERT_NE(hidden, nullptr);
+    hidden->Object().SetActive(true);
+    EXPECT_EQ(w.Shown().size(), 2u);
+    w.world().Step(4);  // the routine has come back to the cell
+    EXPECT_EQ(w.Shown().size(), 1u);
+    EXPECT_FALSE(hidden->Object().ActiveSelf());
+
+    SpriteHiddenObject* shown = FirstGrouped(w, true);
+    ASSERT_NE(shown, nullptr);
+    shown->Object().SetActive(false);
+    w.world().Step(4);
+    EXPECT_TRUE(shown->Object().ActiveSelf());
+}
+
+TEST(EpisodeClasterSystem, AStateChangedWithoutACollectionMovesTheCellOn) {
+    // A shown object found by a restore (no collection event): its group's turn goes to the
+    // next group on the cell's second refresh; brought back, it takes the budget again.
+    Settings s;
+    s.width = 80;
+    s.countX = 4;
+    s.maxActive = 1;
+    ClasterWorld w(Row(3, 4, 0, "O", -38), s);
+    w.InitCarrier();
+    w.world().Step(8);
+    SpriteHiddenObject* shown = FirstGrouped(w, true);
+    ASSERT_NE(shown, nullptr);
+    shown->SetState(States::Collected);
+    EXPECT_TRUE(w.Shown().empty());
+    w.world().Step(4);  // first refresh of the cell: the next group takes the flag
+    EXPECT_TRUE(w.Shown().empty());
+    w.world().Step(4);  // second refresh: it shows
+    ASSERT_EQ(w.Shown().size(), 1u);
+    EXPECT_EQ(w.Shown().count(shown->Object().Name()), 0u);
+
+    // A grouped object that a spawner-like path makes available again waits its turn.
+    shown->SetState(States::Available);
+    w.world().Step(8);
+    EXPECT_EQ(w.Shown().size(), 1u);
+}
+
+TEST(EpisodeClasterSystem, AShownObjectThatGoesAwayLetsTheNextOneShow) {
+    Settings s;
+    s.width = 80;
+    s.countX = 4;
+    s.maxActive = 1;
+    ClasterWorld w(Row(3, 4, 0, "O", -38), s);
+    w.InitCarrier();
+    w.world().Step(8);
+    SpriteHiddenObject* shown = FirstGrouped(w, true);
+    ASSERT_NE(shown, nullptr);
+    std::string gone = shown->Object().Name();
+    Platform::Destroy(&shown->Object());
+    w.world().Step(8);  // two refreshes of the cell
+    ASSERT_EQ(w.Shown().size(), 1u);
+    EXPECT_EQ(w.Shown().count(gone), 0u);
+}
