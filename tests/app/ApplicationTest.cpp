@@ -136,21 +136,33 @@ TEST_F(ApplicationTest, WindowUnderXvfbShowsTheDemoAndAClickReachesTheButton) {
     std::string out;
     if (Shell("command -v xvfb-run && command -v xdotool", out) != 0) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     fs::path dir = TempDir("xvfb");
-    // In the window: wait for it, click the button's centre, let a few frames pass, and quit by the
-    // frame limit, writing the last frame. The system's display and GL drivers leave a few blocks
-    // allocated at exit, so the sanitizer build's leak check is off for this one process.
+    // In the window: wait (up to a minute) for it and its first frame, click the button's centre
+    // until the game logs the click (a click before the scene takes input is lost), then close the
+    // game as a person would (SDL turns the TERM signal into a quit), which writes the last frame.
+    // Nothing waits on a frame count, so a loaded machine only makes it slower; the frame limit
+    // is a backstop only. The system's display and GL drivers leave a few blocks allocated at
+    // exit, so the sanitizer build's leak check is off for this one process.
     std::string script = dir.string() + "/run.sh";
     FILE* f = std::fopen(script.c_str(), "w");
     ASSERT_TRUE(f);
     std::fprintf(f,
                  "#!/bin/sh\n"
-                 "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy %s --frames 240 --screenshot %s/window.png --content %s --data-dir %s/data > %s/log.txt 2>&1 &\n"
+                 "log=%s/log.txt\n"
+                 "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy %s --frames 6000 --screenshot %s/window.png --content %s --data-dir %s/data > $log 2>&1 &\n"
                  "pid=$!\n"
-                 "for i in $(seq 1 100); do w=$(xdotool search --name Quillmere 2>/dev/null | head -1); [ -n \"$w\" ] && break; sleep 0.05; done\n"
-                 "sleep 0.5\n"
-                 "xdotool mousemove --window \"$w\" 270 810 click 1\n"
+                 "for i in $(seq 1 600); do\n"
+                 "  w=$(xdotool search --name Quillmere 2>/dev/null | head -1)\n"
+                 "  [ -n \"$w\" ] && grep -q 'the first frame ended' $log && break\n"
+                 "  sleep 0.1\n"
+                 "done\n"
+                 "for i in $(seq 1 60); do\n"
+                 "  grep -q 'Demo button clicked' $log && break\n"
+                 "  xdotool mousemove --window \"$w\" 270 810 click 1\n"
+                 "  for j in $(seq 1 10); do grep -q 'Demo button clicked' $log && break; sleep 0.1; done\n"
+                 "done\n"
+                 "kill -TERM $pid\n"
                  "wait $pid\n",
-                 QM_BINARY, dir.c_str(), DemoContent.c_str(), dir.c_str(), dir.c_str());
+                 dir.c_str(), QM_BINARY, dir.c_str(), DemoContent.c_str(), dir.c_str());
     std::fclose(f);
     int code = Shell("chmod +x " + script + " && xvfb-run -a -s '-screen 0 1024x1200x24' " + script, out);
     std::string log;

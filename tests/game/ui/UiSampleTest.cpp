@@ -176,30 +176,56 @@ TEST(UiSample, MouseClicksInTheDesktopWindowOpenAndCloseTheFadingWindow) {
     std::string out;
     if (Shell("command -v xvfb-run && command -v xdotool", out) != 0) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     fs::path dir = TempDir("xvfb-click");
-    // F12 writes a screenshot into the data directory: one before, one with the window open;
-    // the frame limit ends the run with the last frame written after the window was closed.
+    // F12 writes a screenshot into the data directory: one before, one with the window open; the
+    // last frame is written when the game is closed after the window was. Each step waits for what
+    // it needs to see (the first frame and each screenshot in the log; the fading window opened or
+    // closed, asked of the developer console through a pipe), up to half a minute, and never for a
+    // frame count, so a loaded machine only makes the run slower. SDL turns the TERM signal into a
+    // quit, as a person closing the window; the frame limit is a backstop only.
+    const fs::path log = dir / "log.txt";
+    std::string run = R"SH(#!/bin/sh
+d='@DIR@'; log="$d/log.txt"; out="$d/console.txt"
+mkfifo "$d/console"
+ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy '@BINARY@' --console --content '@CONTENT@' --frames 20000 \
+  --screenshot "$d/closed.png" --data-dir "$d/data" < "$d/console" > "$out" 2> "$log" &
+pid=$!
+exec 3> "$d/console"
+# waits up to 30 s for the command to succeed
+until_() { for i in $(seq 1 300); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+shots() { grep -c 'Screenshot written' "$log"; }
+# asks the console for the fading window: its canvas group says whether it is open or closed
+fade() {
+  n=$(wc -l < "$out"); echo 'object Canvas/FadeWindow' >&3
+  until_ '[ $(wc -l < "$out") -gt '$n' ]' && tail -n 1 "$out" | grep -q "$1"
+}
+open='"alpha":1.0,"blocksRaycasts":true'; closed='"alpha":0.0,"blocksRaycasts":false'
+until_ 'w=$(xdotool search --name Quillmere 2>/dev/null | head -1); [ -n "$w" ]'
+until_ 'grep -q "the first frame ended" "$log"'
+xdotool key --window "$w" F12
+until_ '[ $(shots) -ge 1 ]'
+for i in $(seq 1 10); do  # open the fading window (a click before the scene takes input is lost)
+  xdotool mousemove --window "$w" 270 560 click 1
+  for j in $(seq 1 10); do fade "$open" && break 2; sleep 0.2; done
+done
+xdotool key --window "$w" F12
+until_ '[ $(shots) -ge 2 ]'
+for i in $(seq 1 10); do  # its Close button
+  xdotool mousemove --window "$w" 270 475 click 1
+  for j in $(seq 1 10); do fade "$closed" && break 2; sleep 0.2; done
+done
+exec 3>&-
+kill -TERM $pid
+wait $pid
+)SH";
+    for (auto [mark, value] : {std::pair<std::string, std::string>{"@DIR@", dir.string()}, {"@BINARY@", QM_BINARY},
+                               {"@CONTENT@", SampleContent.string()}})
+        for (size_t at; (at = run.find(mark)) != std::string::npos;) run.replace(at, mark.size(), value);
     std::string script = (dir / "run.sh").string();
-    std::ofstream(script) << "#!/bin/sh\n"
-                             "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy '"
-                          << QM_BINARY << "' --content '" << SampleContent.string() << "' --frames 420 --screenshot '"
-                          << (dir / "closed.png").string() << "' --data-dir '" << (dir / "data").string()
-                          << "' > '" << (dir / "log.txt").string()
-                          << "' 2>&1 &\n"
-                             "pid=$!\n"
-                             "for i in $(seq 1 100); do w=$(xdotool search --name Quillmere 2>/dev/null | head -1); [ -n \"$w\" ] && break; sleep 0.05; done\n"
-                             "sleep 1\n"
-                             "xdotool key --window \"$w\" F12\n"
-                             "sleep 0.3\n"
-                             "xdotool mousemove --window \"$w\" 270 560 click 1\n"  // Open fade window
-                             "sleep 1.2\n"
-                             "xdotool key --window \"$w\" F12\n"
-                             "sleep 0.3\n"
-                             "xdotool mousemove --window \"$w\" 270 475 click 1\n"  // its Close button
-                             "wait $pid\n";
+    std::ofstream(script) << run;
     int code = Shell("chmod +x '" + script + "' && xvfb-run -a -s '-screen 0 1024x1200x24' '" + script + "'", out);
-    std::string log;
-    Shell("cat '" + (dir / "log.txt").string() + "'", log);
-    ASSERT_EQ(code, 0) << out << log;
+    std::string logText;
+    Shell("cat '" + log.string() + "'", logText);
+    ASSERT_EQ(code, 0) << out << logText;
     std::vector<fs::path> shots;
     for (auto& e : fs::directory_iterator(dir / "data" / "screenshots"))
         if (e.path().filename().string().rfind("screenshot-", 0) == 0) shots.push_back(e.path());
@@ -207,7 +233,7 @@ TEST(UiSample, MouseClicksInTheDesktopWindowOpenAndCloseTheFadingWindow) {
         auto frame = [](const fs::path& p) { return std::stol(p.stem().string().substr(11)); };
         return frame(a) < frame(b);
     });
-    ASSERT_EQ(shots.size(), 2u) << log;
+    ASSERT_EQ(shots.size(), 2u) << logText;
     EXPECT_TRUE(Near(Pixel(shots[0], CardX, CardY), Background)) << "before the click";
     EXPECT_TRUE(Near(Pixel(shots[1], CardX, CardY), FadeCard)) << "the click opened the fading window";
     EXPECT_TRUE(Near(Pixel(dir / "closed.png", CardX, CardY), Background)) << "its Close button closed it";
