@@ -8,6 +8,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/engine/Log.h"
 
 namespace Platform {
@@ -86,11 +90,9 @@ bool SpatialIndex::Update(int id, const Rect& bounds) {
         Grid& grid = grids[static_cast<size_t>(rec.grid)];
         for (int r = rec.r0; r <= rec.r1; ++r) {
             for (int c = rec.c0; c <= rec.c1; ++c) {
-                Held* block = grid.Block(static_cast<size_t>(r) * grid.columns + c);
-                for (uint32_t i = 0, n = Grid::CountOf(block); i < n; ++i) {
-                    Held& e = grid.At(block, i);
-                    if (e.id == id) e = grid.HeldIn(box, id, c, r);
-                }
+                size_t cell = static_cast<size_t>(r) * grid.columns + c;
+                for (uint32_t i = 0, n = grid.heads[cell].count; i < n; ++i)
+                    if (grid.IdAt(cell, i) == id) grid.Set(cell, i, grid.HeldIn(box, id, c, r));
             }
         }
         rec.box = box;
@@ -149,9 +151,9 @@ void SpatialIndex::Query(const Rect& rect, std::vector<int>& out) const {
         int r0 = grid.Row(box.lo.y), r1 = grid.Row(box.hi.y);
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c) {
-                const Held* block = grid.Block(static_cast<size_t>(r) * grid.columns + c);
-                for (uint32_t i = 0, n = Grid::CountOf(block); i < n; ++i) {
-                    const Held& e = grid.At(block, i);
+                size_t cell = static_cast<size_t>(r) * grid.columns + c;
+                for (uint32_t i = 0, n = grid.heads[cell].count; i < n; ++i) {
+                    const Held e = grid.Get(cell, i);
                     // A box held by several cells of the area is reported by the first of them only.
                     const Box& b = records.find(e.id)->second.box;
                     if (!b.Overlaps(box)) continue;
@@ -217,80 +219,112 @@ void SpatialIndex::Unplace(int id, const Record& rec) {
     --grid.count;
 }
 
+const SpatialIndex::Group SpatialIndex::EmptyGroup = [] {
+    Group g{};
+    for (int l = 0; l < 8; ++l) {
+        g.lx[l] = g.ly[l] = Shift(65535);
+        g.hx[l] = g.hy[l] = Shift(0);
+    }
+    return g;
+}();
+
+unsigned SpatialIndex::HitsIn(const Group& g, int16_t x, int16_t y) {
+#if defined(__SSE2__)
+    __m128i px = _mm_set1_epi16(x), py = _mm_set1_epi16(y);
+    __m128i lx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.lx));
+    __m128i ly = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.ly));
+    __m128i hx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.hx));
+    __m128i hy = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.hy));
+    __m128i miss = _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi16(lx, px), _mm_cmpgt_epi16(px, hx)),
+                                _mm_or_si128(_mm_cmpgt_epi16(ly, py), _mm_cmpgt_epi16(py, hy)));
+    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(miss, miss))) & 0xFFu;
+#else
+    unsigned hits = 0;
+    for (unsigned l = 0; l < 8; ++l)
+        hits |= static_cast<unsigned>((g.lx[l] <= x) & (x <= g.hx[l]) & (g.ly[l] <= y) & (y <= g.hy[l])) << l;
+    return hits;
+#endif
+}
+
 void SpatialIndex::Grid::Add(size_t cell, const Held& e) {
-    Held* block = Block(cell);
-    uint32_t count = CountOf(block), start = SpillStart(block), room = SpillRoom(block);
-    if (count >= capacity && count - capacity == room) {
+    Head& head = heads[cell];
+    const uint32_t inBlock = perBlock * 8;
+    if (head.count >= inBlock && head.count - inBlock == head.room * 8) {
         // The boxes beyond the block move to a run twice as long at the end of the spill.
-        uint32_t grown = std::max<uint32_t>(4, room * 2);
+        uint32_t grown = std::max<uint32_t>(1, head.room * 2);
         size_t at = spill.size();
-        spill.resize(at + grown);
-        std::copy_n(spill.data() + start, room, spill.data() + at);
-        unused += room;
-        start = static_cast<uint32_t>(at);
-        room = grown;
-        SetHeader(block, count, start, room);
+        spill.resize(at + grown, EmptyGroup);
+        std::copy_n(spill.data() + head.spill, head.room, spill.data() + at);
+        unused += head.room;
+        head.spill = static_cast<uint32_t>(at);
+        head.room = grown;
     }
     // Highest id first: the new box goes before the first lower id.
-    uint32_t k = count;
-    while (k > 0 && At(block, k - 1).id < e.id) {
-        At(block, k) = At(block, k - 1);
+    uint32_t k = head.count;
+    while (k > 0 && IdAt(cell, k - 1) < e.id) {
+        Set(cell, k, Get(cell, k - 1));
         --k;
     }
-    At(block, k) = e;
-    SetHeader(block, count + 1, start, room);
-    if (unused > 1024 && unused * 2 > spill.size()) Pack();
+    Set(cell, k, e);
+    ++head.count;
+    if (unused > 256 && unused * 2 > spill.size()) Pack();
 }
 
 void SpatialIndex::Grid::Drop(size_t cell, int id) {
-    Held* block = Block(cell);
-    uint32_t count = CountOf(block);
-    for (uint32_t i = 0; i < count; ++i) {
-        if (At(block, i).id != id) continue;
-        for (uint32_t k = i + 1; k < count; ++k) At(block, k - 1) = At(block, k);
-        SetHeader(block, count - 1, SpillStart(block), SpillRoom(block));
+    Head& head = heads[cell];
+    for (uint32_t i = 0; i < head.count; ++i) {
+        if (IdAt(cell, i) != id) continue;
+        for (uint32_t k = i + 1; k < head.count; ++k) Set(cell, k - 1, Get(cell, k));
+        Clear(cell, --head.count);
         return;
     }
 }
 
 void SpatialIndex::Grid::Pack() {
-    // The capacity holds nine cells in ten of those that hold anything, as long as the blocks
-    // stay within a few times the boxes held; the rest of a fuller cell goes to the spill.
+    // Blocks hold nine cells in ten of those that hold anything, as long as they stay within a
+    // few times the boxes held; the rest of a fuller cell goes to the spill.
     const size_t cells = Cells();
     size_t held = 0;
     std::vector<uint32_t> counts;
-    for (size_t i = 0; i < cells; ++i) {
-        uint32_t n = CountOf(Block(i));
-        held += n;
-        if (n > 0) counts.push_back(n);
+    for (const Head& h : heads) {
+        held += h.count;
+        if (h.count > 0) counts.push_back(h.count);
     }
     uint32_t want = 1;
     if (!counts.empty()) {
         size_t nine = counts.size() * 9 / 10;
         std::nth_element(counts.begin(), counts.begin() + static_cast<long>(nine), counts.end());
-        want = std::clamp<uint32_t>(counts[nine], 1, 64);
+        want = std::clamp<uint32_t>((counts[nine] + 7) / 8, 1, 8);
     }
-    while (want > 1 && cells * (want + 1) > 3 * held + 2 * cells + 64) --want;
+    while (want > 1 && cells * want * 8 > 3 * held + 2 * cells + 64) --want;
 
-    std::vector<Held, PoolAllocator<Held>> packed(cells * (want + 1));
-    std::vector<Held, PoolAllocator<Held>> extra;
+    std::vector<Group, PoolAllocator<Group>> packed(cells * want, EmptyGroup);
+    std::vector<Group, PoolAllocator<Group>> extra;
+    std::vector<Head> placed(cells);
     std::vector<Held> run;
     for (size_t i = 0; i < cells; ++i) {
-        Held* block = Block(i);
-        uint32_t n = CountOf(block);
+        uint32_t n = heads[i].count;
         run.clear();
-        for (uint32_t k = 0; k < n; ++k) run.push_back(At(block, k));
-        Held* to = packed.data() + i * (want + 1);
-        uint32_t first = std::min(n, want);
-        std::copy_n(run.data(), first, to + 1);
-        uint32_t start = static_cast<uint32_t>(extra.size());
-        extra.insert(extra.end(), run.begin() + first, run.end());
-        SetHeader(to, n, n > first ? start : 0, n - first);
+        for (uint32_t k = 0; k < n; ++k) run.push_back(Get(i, k));
+        Head& h = placed[i];
+        h.count = n;
+        if (n > want * 8) {
+            h.room = (n - want * 8 + 7) / 8;
+            h.spill = static_cast<uint32_t>(extra.size());
+            extra.resize(extra.size() + h.room, EmptyGroup);
+        }
+        for (uint32_t k = 0; k < n; ++k) {
+            uint32_t g = k / 8, l = k % 8;
+            Group& to = g < want ? packed[i * want + g] : extra[h.spill + (g - want)];
+            const Held& e = run[k];
+            to.lx[l] = Shift(e.lx), to.ly[l] = Shift(e.ly), to.hx[l] = Shift(e.hx), to.hy[l] = Shift(e.hy);
+            to.id[l] = e.id;
+        }
     }
     blocks.swap(packed);
     spill.swap(extra);
-    capacity = want;
-    stride = want + 1;
+    heads.swap(placed);
+    perBlock = want;
     unused = 0;
 }
 
@@ -353,7 +387,7 @@ void SpatialIndex::Rebuild() {
             g.stepScale = static_cast<float>(65532.0 / cell);
             g.columns = static_cast<int>(std::clamp(std::ceil(width / cell), 1.0, 1e6));
             g.rows = static_cast<int>(std::clamp(std::ceil(height / cell), 1.0, 1e6));
-            g.blocks.resize(g.Cells());  // empty headers; boxes go to the spill until packed
+            g.heads.resize(g.Cells());  // no blocks yet: boxes go to the spill until packed
             grids.push_back(std::move(g));
             if (cell * FitFactor >= widest || grids.size() >= MaxGrids) break;
             cell *= GridStep;

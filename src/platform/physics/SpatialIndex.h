@@ -80,14 +80,28 @@ private:
     // A box as one cell holds it: its edges in 16-bit steps from the cell's corner (0 and 65535
     // stand for "before" and "after" the cell), rounded so that a point's step lying strictly
     // between a box's steps means the point lies inside the box, and outside them, outside it.
-    // A block's first slot is its header in the same 12 bytes: the count in `id`, where the
-    // rest of the boxes start in (lx, ly) and their room in (hx, hy).
     struct Held {
         uint16_t lx, ly, hx, hy;
         int id;
     };
     struct Steps {
         uint16_t x, y;
+    };
+    // Eight boxes side by side, each edge a lane, so one group is tested in a few vector
+    // instructions. Steps are kept shifted by half their range (signed lanes compare in the same
+    // order); a lane without a box has its low edges above its high ones and never holds a point.
+    struct Group {
+        int16_t lx[8], ly[8], hx[8], hy[8];
+        int32_t id[8];
+    };
+    static constexpr int16_t Shift(uint16_t step) { return static_cast<int16_t>(step ^ 0x8000u); }
+    static constexpr uint16_t Unshift(int16_t lane) { return static_cast<uint16_t>(lane) ^ 0x8000u; }
+    static const Group EmptyGroup;
+    // Bit i set when lane i's box holds the point (its shifted steps x, y).
+    static unsigned HitsIn(const Group& g, int16_t x, int16_t y);
+    struct Head {
+        uint32_t count = 0;  // boxes the cell holds
+        uint32_t spill = 0, room = 0;  // where its boxes beyond the block lie, in groups
     };
     // One grid: cells of one size over the area, row by row. Positions outside the area fall
     // into the nearest edge cell, so every box and point has a cell however far out it lies.
@@ -98,32 +112,40 @@ private:
         float cellSize = 1;
         int count = 0;  // boxes held
         float stepScale = 1;  // 16-bit steps per unit within a cell
-        // Each cell's block: a header and up to `capacity` boxes, highest id first; the boxes
-        // after those lie in a run of `spill`, in the same order.
-        uint32_t capacity = 0;
-        size_t stride = 1;  // slots per block
-        std::vector<Held, PoolAllocator<Held>> blocks;
-        std::vector<Held, PoolAllocator<Held>> spill;
-        size_t unused = 0;  // spill slots left behind by runs that moved
+        // Each cell's block holds its first `perBlock` groups of boxes, highest id first; the
+        // boxes after those lie in a run of `spill`, in the same order.
+        uint32_t perBlock = 0;
+        std::vector<Group, PoolAllocator<Group>> blocks;
+        std::vector<Group, PoolAllocator<Group>> spill;
+        std::vector<Head> heads;
+        size_t unused = 0;  // spill groups left behind by runs that moved
 
         size_t Cells() const { return static_cast<size_t>(columns) * static_cast<size_t>(rows); }
         int Column(float x) const { return Clamp((x - origin.x) * scale, columns); }
         int Row(float y) const { return Clamp((y - origin.y) * scale, rows); }
-        const Held* Block(size_t cell) const { return blocks.data() + cell * stride; }
-        Held* Block(size_t cell) { return blocks.data() + cell * stride; }
-        static uint32_t CountOf(const Held* block) { return static_cast<uint32_t>(block->id); }
-        static uint32_t SpillStart(const Held* block) { return block->lx | static_cast<uint32_t>(block->ly) << 16; }
-        static uint32_t SpillRoom(const Held* block) { return block->hx | static_cast<uint32_t>(block->hy) << 16; }
-        static void SetHeader(Held* block, uint32_t count, uint32_t start, uint32_t room) {
-            *block = {static_cast<uint16_t>(start), static_cast<uint16_t>(start >> 16), static_cast<uint16_t>(room),
-                      static_cast<uint16_t>(room >> 16), static_cast<int>(count)};
+        const Group* Block(size_t cell) const { return blocks.data() + cell * perBlock; }
+        // The group that holds a cell's k-th box (k below its count, or at it with room).
+        Group& GroupOf(size_t cell, uint32_t k) {
+            uint32_t g = k / 8;
+            return g < perBlock ? blocks[cell * perBlock + g] : spill[heads[cell].spill + (g - perBlock)];
         }
-        // The cell's k-th box (k below its count).
-        Held& At(Held* block, uint32_t k) {
-            return k < capacity ? block[1 + k] : spill[SpillStart(block) + (k - capacity)];
+        const Group& GroupOf(size_t cell, uint32_t k) const { return const_cast<Grid*>(this)->GroupOf(cell, k); }
+        Held Get(size_t cell, uint32_t k) const {
+            const Group& g = GroupOf(cell, k);
+            uint32_t l = k % 8;
+            return {Unshift(g.lx[l]), Unshift(g.ly[l]), Unshift(g.hx[l]), Unshift(g.hy[l]), g.id[l]};
         }
-        const Held& At(const Held* block, uint32_t k) const {
-            return k < capacity ? block[1 + k] : spill[SpillStart(block) + (k - capacity)];
+        int IdAt(size_t cell, uint32_t k) const { return GroupOf(cell, k).id[k % 8]; }
+        void Set(size_t cell, uint32_t k, const Held& e) {
+            Group& g = GroupOf(cell, k);
+            uint32_t l = k % 8;
+            g.lx[l] = Shift(e.lx), g.ly[l] = Shift(e.ly), g.hx[l] = Shift(e.hx), g.hy[l] = Shift(e.hy), g.id[l] = e.id;
+        }
+        void Clear(size_t cell, uint32_t k) {
+            Group& g = GroupOf(cell, k);
+            uint32_t l = k % 8;
+            g.lx[l] = EmptyGroup.lx[l], g.ly[l] = EmptyGroup.ly[l], g.hx[l] = EmptyGroup.hx[l], g.hy[l] = EmptyGroup.hy[l];
+            g.id[l] = 0;
         }
         // Steps of a position within cell (column, row); the same function for boxes and points,
         // so their order is kept.
@@ -144,7 +166,7 @@ private:
         }
         void Add(size_t cell, const Held& e);
         void Drop(size_t cell, int id);
-        // Lays the blocks out again with a capacity that holds most cells' boxes.
+        // Lays the blocks out again with room for most cells' boxes.
         void Pack();
         static int Clamp(float t, int n) {
             if (!(t >= 0)) return 0;  // NaN too
@@ -152,63 +174,65 @@ private:
             return static_cast<int>(t);
         }
     };
-    // One list's candidates at a point, from the highest id down: the boxes of a cell are
-    // tested a batch at a time without branches (a hit is about as likely as a miss, so a
-    // branch on each would mispredict often), then the hits are handed out in order.
+    // One list's candidates at a point, from the highest id down, a group at a time (a hit is
+    // about as likely as a miss, so a branch on each box would mispredict often). Set by Start
+    // (no initialisers: a query keeps one per grid on its stack).
     struct Candidates {
-        // Set by Start (left without initialisers: a query keeps one per grid on its stack).
-        const Held* next;  // the boxes not yet tested
-        uint32_t left;
-        const Held* more;  // the cell's boxes beyond its block
-        uint32_t moreLeft;
-        const Held* batch;
-        uint64_t hits;
-        Steps at;
-        const Held* head;  // the current candidate, null when there are no more
+        const Grid* grid;
+        size_t cell;
+        const Group* next;  // the groups not yet tested
+        uint32_t groupsLeft;
+        bool inSpill;
+        const Group* batch;
+        unsigned hits;
+        int16_t x, y;
+        const Group* headGroup;  // the current candidate, null when there are no more
+        uint32_t headLane;
 
-        void Start(const Grid& grid, const Held* block, Steps steps, long long& visited) {
-            uint32_t count = Grid::CountOf(block);
-            uint32_t first = std::min(count, grid.capacity);
-            next = block + 1;
-            left = first;
-            more = grid.spill.data() + (count > first ? Grid::SpillStart(block) : 0);
-            moreLeft = count - first;
+        void Start(const Grid& g, size_t c, Steps steps, long long& visited) {
+            grid = &g;
+            cell = c;
+            next = g.Block(c);
+            groupsLeft = g.perBlock;
+            inSpill = false;
             hits = 0;
-            at = steps;
+            x = Shift(steps.x);
+            y = Shift(steps.y);
             Advance(visited);
         }
         void Advance(long long& visited) {
             for (;;) {
                 if (hits != 0) {
-                    head = batch + __builtin_ctzll(hits);
+                    headGroup = batch;
+                    headLane = static_cast<uint32_t>(__builtin_ctz(hits));
                     hits &= hits - 1;
                     return;
                 }
-                if (left == 0) {
-                    if (moreLeft == 0) {
-                        head = nullptr;
+                if (groupsLeft == 0) {
+                    // A full block may go on in the spill; the cell's head says how far.
+                    const uint32_t inBlock = grid->perBlock * 8;
+                    if (inSpill || (inBlock > 0 && next[-1].lx[7] > next[-1].hx[7]) || grid->heads[cell].count <= inBlock) {
+                        headGroup = nullptr;
                         return;
                     }
-                    next = more;
-                    left = moreLeft;
-                    moreLeft = 0;
+                    const Head& head = grid->heads[cell];
+                    inSpill = true;
+                    next = grid->spill.data() + head.spill;
+                    groupsLeft = (head.count - inBlock + 7) / 8;
                 }
-                uint32_t n = std::min<uint32_t>(left, 64);
-                const uint16_t x = at.x, y = at.y;
-                uint64_t found = 0;
-                for (uint32_t i = 0; i < n; ++i) {
-                    const Held& e = next[i];
-                    found |= static_cast<uint64_t>((x >= e.lx) & (x <= e.hx) & (y >= e.ly) & (y <= e.hy)) << i;
-                }
-                visited += n;
-                batch = next;
-                hits = found;
-                next += n;
-                left -= n;
+                visited += 8;
+                batch = next++;
+                --groupsLeft;
+                hits = HitsIn(*batch, x, y);
             }
         }
+        int Id() const { return headGroup->id[headLane]; }
         // Whether the point is strictly within the steps of the current candidate's box.
-        bool Inside() const { return at.x != head->lx && at.x != head->hx && at.y != head->ly && at.y != head->hy; }
+        bool Inside() const {
+            uint32_t l = headLane;
+            const Group& g = *headGroup;
+            return x != g.lx[l] && x != g.hx[l] && y != g.ly[l] && y != g.hy[l];
+        }
     };
     // Where a box is held: its grid (-1 for the list of large boxes) and its range of cells.
     struct Record {
@@ -241,23 +265,23 @@ template <class Visit>
 void SpatialIndex::ForEachAt(Vec2 point, Visit&& visit) const {
     // Every grid's block is fetched first, so that their memory comes in together.
     const Grid* in[MaxGrids];
-    const Held* blocks[MaxGrids];
+    size_t cells[MaxGrids];
     Steps steps[MaxGrids];
     size_t used = 0;
     for (const Grid& grid : grids) {
         if (grid.count == 0) continue;
         int column = grid.Column(point.x), row = grid.Row(point.y);
-        const Held* block = grid.Block(static_cast<size_t>(row) * grid.columns + column);
-        const char* at = reinterpret_cast<const char*>(block);
-        for (size_t b = 0; b < grid.stride * sizeof(Held); b += 64) __builtin_prefetch(at + b);
+        size_t cell = static_cast<size_t>(row) * grid.columns + column;
+        const char* at = reinterpret_cast<const char*>(grid.Block(cell));
+        for (size_t b = 0; b < grid.perBlock * sizeof(Group); b += 64) __builtin_prefetch(at + b);
         in[used] = &grid;
-        blocks[used] = block;
+        cells[used] = cell;
         steps[used] = grid.StepsOf(point, column, row);
         ++used;
     }
     long long looked = 0;
     Candidates lists[MaxGrids];
-    for (size_t g = 0; g < used; ++g) lists[g].Start(*in[g], blocks[g], steps[g], looked);
+    for (size_t g = 0; g < used; ++g) lists[g].Start(*in[g], cells[g], steps[g], looked);
     // The lists are merged from the highest id down; a box sits in one list only.
     size_t nextLarge = 0;
     auto findLarge = [&] {
@@ -268,10 +292,9 @@ void SpatialIndex::ForEachAt(Vec2 point, Visit&& visit) const {
         size_t best = used;
         int bestId = 0;
         for (size_t g = 0; g < used; ++g) {
-            const Held* h = lists[g].head;
-            if (h && (best == used || h->id > bestId)) {
+            if (lists[g].headGroup && (best == used || lists[g].Id() > bestId)) {
                 best = g;
-                bestId = h->id;
+                bestId = lists[g].Id();
             }
         }
         if (nextLarge < large.size() && (best == used || large[nextLarge].id > bestId)) {
