@@ -266,8 +266,9 @@ void SpatialIndex::Grid::Add(size_t cell, const Held& e) {
         --k;
     }
     Set(cell, k, e);
-    ++head.count;
-    if (unused > 256 && unused * 2 > spill.size()) Pack();
+    if (++head.count == inBlock + 1) ++overfull;
+    if (perBlock > 0 && ((unused > 256 && unused * 2 > spill.size()) || overfull > 2 * overfullWhenPacked + Cells() / 16 + 8))
+        Pack();
 }
 
 void SpatialIndex::Grid::Drop(size_t cell, int id) {
@@ -275,6 +276,7 @@ void SpatialIndex::Grid::Drop(size_t cell, int id) {
     for (uint32_t i = 0; i < head.count; ++i) {
         if (IdAt(cell, i) != id) continue;
         for (uint32_t k = i + 1; k < head.count; ++k) Set(cell, k - 1, Get(cell, k));
+        if (head.count == perBlock * 8 + 1) --overfull;
         Clear(cell, --head.count);
         return;
     }
@@ -302,12 +304,14 @@ void SpatialIndex::Grid::Pack() {
     std::vector<Group, PoolAllocator<Group>> extra;
     std::vector<Head> placed(cells);
     std::vector<Held> run;
+    size_t over = 0;
     for (size_t i = 0; i < cells; ++i) {
         uint32_t n = heads[i].count;
         run.clear();
         for (uint32_t k = 0; k < n; ++k) run.push_back(Get(i, k));
         Head& h = placed[i];
         h.count = n;
+        over += n > want * 8;
         if (n > want * 8) {
             h.room = (n - want * 8 + 7) / 8;
             h.spill = static_cast<uint32_t>(extra.size());
@@ -326,6 +330,7 @@ void SpatialIndex::Grid::Pack() {
     heads.swap(placed);
     perBlock = want;
     unused = 0;
+    overfull = overfullWhenPacked = over;
 }
 
 void SpatialIndex::RebuildIfDue() {

@@ -7,12 +7,13 @@
 // covers, so a point query reads one cell per grid: for most levels one cell of the finest grid
 // and a small, often read coarse grid holding the few large props. Boxes wider than the whole
 // area (a level-sized background in a huge world) sit in a short list that every query reads.
-// Each cell has a block of the same size, cells after each other row by row: its count and its
-// first boxes, highest id first, so a query fetches one block straight from the cell number; the
-// rest of a crowded cell's boxes follow elsewhere. Each box is held in 12 bytes: its part within
-// the cell in 16-bit steps of the cell, and the id. A point clearly inside or outside such a box
-// needs nothing else; one within a step of its edge is tested against the exact box, so answers
-// are exact. The grids are laid out again
+// Each cell has a block of the same size, cells after each other row by row, holding its first
+// boxes highest id first in groups of eight, so a query fetches one block straight from the cell
+// number and can stop at the first candidate that holds; the rest of a crowded cell's boxes
+// follow elsewhere. Each box is held in 12 bytes: its part within the cell in 16-bit steps of
+// the cell, and the id. A point clearly inside or outside such a box needs nothing else; one
+// within a step of its edge is tested against the exact box, so answers are exact. The grids
+// are laid out again
 // when the number of boxes doubles or halves, or too many boxes have moved out of the area they
 // cover; in between, inserts, moves and removals touch only their cells.
 #include <algorithm>
@@ -119,6 +120,9 @@ private:
         std::vector<Group, PoolAllocator<Group>> spill;
         std::vector<Head> heads;
         size_t unused = 0;  // spill groups left behind by runs that moved
+        // Cells whose boxes go on beyond their block, now and at the last packing: when many
+        // more cells have filled up since, the blocks are laid out again, larger.
+        size_t overfull = 0, overfullWhenPacked = 0;
 
         size_t Cells() const { return static_cast<size_t>(columns) * static_cast<size_t>(rows); }
         int Column(float x) const { return Clamp((x - origin.x) * scale, columns); }
