@@ -328,7 +328,7 @@ ChallengeLevelBtn* ChallengeLevelBtn::Build(Platform::SceneObject& parent, const
     hourglass->preserveAspect = true;
     btn->TimeText = Label(o, "Time", Place{{0, 0}, {0, 0}, {0, 0}, {left + 80, 30}, {300, 64}}, "", 46, Platform::Color::White(),
                           Platform::TextAlign::MiddleLeft);
-    btn->StickerpackHolder = Rect(o, "Stickers", Place{{1, 1}, {1, 1}, {1, 1}, {-20, -14}, {230, 120}});
+    btn->StickerpackHolder = Rect(o, "Stickers", Place{{1, 1}, {1, 1}, {1, 1}, {-60, -40}, {200, 100}});
 
     // One look per state: a closed level is shaded and says so; the others tell what a tap does.
     Platform::Image* shade = Panel(o, "LockedShade", Fill(), Hex("#0b1020a0"));

@@ -31,6 +31,13 @@ std::string Localized(const std::string& key, const std::string& fallback) {
     return Platform::Localization::Current().TryGet(key, text) ? text : fallback;
 }
 
+// A picture of the built-in art; nothing is drawn when the content lacks it.
+void Picture(Platform::Image* image, const char* sprite) {
+    image->sprite = Platform::SpriteLoader::Find(sprite);
+    image->preserveAspect = true;
+    if (!image->sprite) image->color = Platform::Color{1, 1, 1, 0};
+}
+
 bool WindowOpen(VeskPack::UI::Window* window) { return window && !window->IsClosedOrClosing(); }
 
 Quillmere::Level* CurrentLevel() {
@@ -223,8 +230,7 @@ StartChallengeWindow* ChallengeCanvas::BuildStartWindow(Platform::SceneObject& p
     w->DescriptionText = taskPanel;
     Platform::SceneObject* time = Rect(card, "TimeRow", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -960}, {420, 90}});
     Platform::Image* hourglass = Panel(*time, "Hourglass", Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {80, 80}}, Platform::Color::White());
-    hourglass->sprite = Platform::SpriteLoader::Find("Hourglass");
-    hourglass->preserveAspect = true;
+    Picture(hourglass, "Hourglass");
     w->TimeText = Label(*time, "Time", Place{{0, 0}, {1, 1}, {0, 0.5f}, {100, 0}, {-100, 0}}, "", 60, Platform::Color::White(),
                         Platform::TextAlign::MiddleLeft);
     w->StartButton = MakeButton(card, "Start", Place{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {460, 150}}, "Start", Hex("#7ccf6a"), 64);
@@ -239,8 +245,7 @@ LoseChallengeWindow* ChallengeCanvas::BuildLoseWindow(Platform::SceneObject& par
     auto* w = root.AddComponent<LoseChallengeWindow>();
     Platform::Image* hourglass = Panel(card, "Hourglass", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {160, 160}},
                                        Platform::Color::White());
-    hourglass->sprite = Platform::SpriteLoader::Find("Hourglass");
-    hourglass->preserveAspect = true;
+    Picture(hourglass, "Hourglass");
     LocalizedText(card, "Title", TopStrip(-210, 110), "Challenge.Lose.Title", "Time's up!", 80, Hex("#ffb8a0"));
     w->FoundText = Label(card, "Found", TopStrip(-330, 70), "", 48, Hex("#b8c7e6"));
     w->OfferText = Label(card, "Offer", TopStrip(-420, 140, 60), "", 46, Platform::Color::White());

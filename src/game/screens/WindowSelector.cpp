@@ -166,6 +166,7 @@ void WindowSelector::SelectNow(int index) {
     InitWindows();
     lockTimer = 0;
     Select(index);
+    lockTimer = 0;  // nor does it hold back the player's next tap
 }
 
 void WindowSelector::Describe(Platform::FieldVisitor& f) {

@@ -133,8 +133,8 @@ public:
 
     // Adds Windows now when Start has not yet (a no-op after that).
     void InitWindows();
-    // Selects a tab for code (the menu opened on a tab by the level flow): the tap lock does not
-    // hold it back; the current tab stays as it is.
+    // Selects a tab for code (the menu opened on a tab by the level flow): the tap lock neither
+    // holds it back nor starts with it; the current tab stays as it is.
     void SelectNow(int index);
 
     bool CanSelect(Element* e) override;

@@ -410,8 +410,11 @@ TEST_F(TabsTest, TheStartTabOpensItsWindowAndASwitchWaitsForTheLock) {
     selector->Select(2);
     EXPECT_TRUE(Open(2));
     EXPECT_FALSE(Open(1));
-    selector->SelectNow(0);  // for code the lock does not hold
+    selector->SelectNow(0);  // for code the lock does not hold, nor start
     EXPECT_TRUE(Open(0));
+    selector->Select(1);
+    EXPECT_TRUE(Open(1));
+    selector->SelectNow(0);
     selector->UnSelect();
     EXPECT_EQ(selector->nowSelectedElement(), nullptr);
     EXPECT_FALSE(Open(0));
