@@ -9,20 +9,29 @@
 // level's record grows, and a SaveStarted listener writes its state, as the game's components
 // do. A snapshot that only takes what changed is thus measured with changes to take, and the
 // file is a different one each time.
+//
+// The game's manager also uploads every save to the cloud once the copies are in sync: with
+// cloud_upload:1 the manager is the game's, synced to an account whose service answers at the
+// next frame and keeps the bytes in memory (a real client sends them on its own threads).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <thread>
 
 #include "game/episodes/CarrierLevelEpisode.h"
 #include "game/persistence/BaseSaveManager.h"
 #include "game/persistence/CloudSaveData.h"
+#include "game/persistence/CloudSaveManager.h"
+#include "game/persistence/GoogleCloudSaveProvider.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/services/SavedGames.h"
 #include "platform/store/DataDirectory.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -33,25 +42,78 @@ public:
     QM_TYPE(BenchSaveManager)
 };
 
+// A signed-in account that answers at the next poll and keeps the last commit in memory.
+class MemorySavedGames : public Platform::SavedGamesService {
+public:
+    using Status = Platform::SavedGameRequestStatus;
+    void Authenticate(bool, SignInCallback done) override {
+        answers.Post([done] { if (done) done(Platform::SignInStatus::Success); });
+    }
+    bool IsAuthenticated() const override { return true; }
+    void Open(const std::string& name, Platform::SavedGameDataSource, Platform::SavedGameConflictStrategy,
+              OpenCallback done) override {
+        Platform::SavedGameMetadata meta;
+        meta.Name = name;
+        meta.IsOpen = true;
+        answers.Post([done, meta] { done(Status::Success, meta); });
+    }
+    void Read(const Platform::SavedGameMetadata&, ReadCallback done) override {
+        answers.Post([this, done] { done(Status::Success, stored); });
+    }
+    void Commit(const Platform::SavedGameMetadata& game, const Platform::SavedGameMetadataUpdate&, const Bytes& data,
+                CommitCallback done) override {
+        stored = data;
+        ++commits;
+        answers.Post([done, game] { if (done) done(Status::Success, game); });
+    }
+    void Delete(const Platform::SavedGameMetadata&, DeleteCallback done) override {
+        answers.Post([done] { if (done) done(Status::Success); });
+    }
+    void Poll() override { answers.Deliver(); }
+    int commits = 0;
+
+private:
+    Platform::SavedGamesAnswers answers;
+    Bytes stored;
+};
+
 struct StallWorld {
     Platform::Engine engine;
     std::filesystem::path folder;
-    BenchSaveManager* manager = nullptr;
+    VeskSaveSystem::SaveManager* manager = nullptr;
+    MemorySavedGames account;
     Platform::Subscription saveStarted;
     int round = 0;
 
-    explicit StallWorld(bool textOnMainThread) {
+    StallWorld(bool textOnMainThread, bool cloudUpload) {
         Platform::Log::ClearSinks();
         engine.SetClock(std::make_unique<Platform::FakeClock>());
         std::random_device seed;
         folder = std::filesystem::temp_directory_path() / ("quillmere-bench-" + std::to_string(seed()));
         std::filesystem::create_directories(folder);
         Platform::DataDirectory::SetCurrent(folder);
+        Platform::PreferenceStore::OpenCurrent(folder / "preferences.json");
         auto* holder = Platform::SceneObject::Create("Saves");
-        manager = holder->AddComponent<BenchSaveManager>();
-        manager->DebugLogs = false;
+        if (cloudUpload) {
+            auto* cloud = holder->AddComponent<VeskSaveSystem::GoogleCloudSave::CloudSaveManager>();
+            cloud->DebugLogs = false;
+            cloud->AutoSaveEachTimes = 0;  // the benchmark saves itself
+            cloud->MakeProvider = [this] {
+                return std::make_unique<VeskSaveSystem::GoogleCloudSave::GoogleCloudSaveProvider<CloudSaveData>>(&account);
+            };
+            manager = cloud;
+            for (int frame = 0; frame < 10000 && !cloud->isDone; ++frame) {
+                engine.Tick(1.0 / 60);
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+            if (cloud->SyncState != VeskSaveSystem::GoogleCloudSave::CloudSaveManager::SyncStates::Synced)
+                throw std::runtime_error("the bench account did not sync");
+        } else {
+            manager = holder->AddComponent<BenchSaveManager>();
+            manager->DebugLogs = false;
+            manager->Load("DefaultSave", false);
+        }
         manager->SerializeOnMainThread = textOnMainThread;
-        manager->Load("DefaultSave", false);
 
         auto& prefs = manager->Data().LikePlayerPrefs();
         for (int i = 0; i < 10000; ++i) {
@@ -69,6 +131,7 @@ struct StallWorld {
             for (int o = 0; o < 40; ++o) entry->EpisodeData.Datas.push_back("{\"ST\":" + std::to_string(o % 6) + "}");
         }
         manager->Save(false);  // the first save makes the file, later ones keep a backup too
+        for (int frame = 0; frame < 4; ++frame) engine.Tick(1.0 / 60);  // its upload's answers
         // What a component that keeps state in the save does at every save.
         saveStarted = manager->Events.SaveStarted.Add([this] {
             auto& p = manager->Data().LikePlayerPrefs();
@@ -105,7 +168,9 @@ struct StallWorld {
 };
 
 void Run(benchmark::State& state, bool textOnMainThread) {
-    StallWorld w(textOnMainThread);
+    const bool cloudUpload = state.range(0) != 0;
+    StallWorld w(textOnMainThread, cloudUpload);
+    const int commitsBefore = w.account.commits;
     double stall = 0, whole = 0, worstStall = 0, pollFrames = 0, startFrames = 0, finishFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -131,6 +196,10 @@ void Run(benchmark::State& state, bool textOnMainThread) {
         stall += thisStall;
         worstStall = std::max(worstStall, thisStall);
     }
+    // The uploads' answers come at the next frames; every save must have reached the account.
+    for (int frame = 0; frame < 4; ++frame) w.engine.Tick(1.0 / 60);
+    if (cloudUpload && w.account.commits - commitsBefore != static_cast<int>(state.iterations()))
+        state.SkipWithError("not every save was uploaded");
     double n = static_cast<double>(state.iterations());
     state.counters["stall_ms"] = stall / n * 1000;
     state.counters["whole_save_ms"] = whole / n * 1000;
@@ -144,7 +213,7 @@ void Run(benchmark::State& state, bool textOnMainThread) {
 void BM_AutosaveSnapshotOnMainThread(benchmark::State& state) { Run(state, false); }
 void BM_AutosaveTextOnMainThread(benchmark::State& state) { Run(state, true); }
 
-BENCHMARK(BM_AutosaveSnapshotOnMainThread)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_AutosaveTextOnMainThread)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_AutosaveSnapshotOnMainThread)->ArgName("cloud_upload")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_AutosaveTextOnMainThread)->ArgName("cloud_upload")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
