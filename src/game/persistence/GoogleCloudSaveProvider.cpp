@@ -109,21 +109,31 @@ template <class T> void GoogleCloudSaveProvider<T>::OnloadResponse(LoadCallback 
 
 template <class T> void GoogleCloudSaveProvider<T>::OnSaveResponse(std::shared_ptr<T> actualData) {
     this->data = actualData;
-    // The block is made now, in the frame of the local save, so the upload holds exactly what
-    // the file holds even if the save in memory changes before the saved game opens.
-    auto bytes = std::make_shared<typename Base::Bytes>(this->DataToByte(*actualData));
     std::weak_ptr<bool> alive = this->alive;
-    OpenSavedGame([this, alive, bytes](SavedGameRequestStatus status, const Platform::SavedGameMetadata& meta) {
-        if (status != SavedGameRequestStatus::Success) {
-            Log::Warning(Platform::Format("[Cloud Save]: the saved game could not be opened for the upload. status: {0}",
-                                          Platform::RequestStatusName(status)));
+    auto upload = [this, alive](std::shared_ptr<const std::string> text) {
+        if (alive.expired()) return;
+        if (!text) {
+            Log::Warning("[Cloud Save]: the save made no text; nothing is uploaded");
             return;
         }
-        Service().Commit(meta, {}, *bytes, [](SavedGameRequestStatus commitStatus, const Platform::SavedGameMetadata&) {
-            if (commitStatus == SavedGameRequestStatus::Success) Log::Info("[Cloud Save]: SaveCallback Success!");
-            else Log::Error(Platform::Format("[Cloud Save]: SaveCallback error! status: {0}", Platform::RequestStatusName(commitStatus)));
+        auto bytes = std::make_shared<typename Base::Bytes>(Base::StringToByte(*text));
+        OpenSavedGame([this, alive, bytes](SavedGameRequestStatus status, const Platform::SavedGameMetadata& meta) {
+            if (status != SavedGameRequestStatus::Success) {
+                Log::Warning(Platform::Format("[Cloud Save]: the saved game could not be opened for the upload. status: {0}",
+                                              Platform::RequestStatusName(status)));
+                return;
+            }
+            Service().Commit(meta, {}, *bytes, [](SavedGameRequestStatus commitStatus, const Platform::SavedGameMetadata&) {
+                if (commitStatus == SavedGameRequestStatus::Success) Log::Info("[Cloud Save]: SaveCallback Success!");
+                else Log::Error(Platform::Format("[Cloud Save]: SaveCallback error! status: {0}", Platform::RequestStatusName(commitStatus)));
+            });
         });
-    });
+    };
+    // The block holds exactly what the file holds, even if the save in memory changes before
+    // the saved game opens: the text the save's worker makes for the file (the main thread
+    // never makes it), or, outside a save, the text made now.
+    if (this->owner && this->owner->WhenSaveTextIsMade(*actualData, upload)) return;
+    upload(std::make_shared<const std::string>(this->DataToString(*actualData)));
 }
 
 template <class T> void GoogleCloudSaveProvider<T>::DeleteSave() {

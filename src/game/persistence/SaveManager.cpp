@@ -144,6 +144,9 @@ struct SaveManager::Job {
     std::shared_ptr<std::string> text;
     bool keepBackup = false;
     bool setAsideFirst = false;
+    bool keepText = false;                       // someone waits for the text made
+    std::shared_ptr<const std::string> madeText;  // the file text, when kept
+    std::vector<TextReady> textWaiters;          // main thread only: before Run and after the worker
 
     // Load.
     DataFactory make = nullptr;
@@ -210,29 +213,29 @@ struct SaveManager::Job {
         return false;
     }
 
-    // SaveToFileInThread.
+    // SaveToFileInThread. The text comes first: an upload waiting for it gets it even when the
+    // file cannot be written.
     void SaveToFile() {
+        std::shared_ptr<const std::string> content = text;
+        if (!content) {
+            std::string plain;
+            SaveSerializer::Dump(SaveSerializer::ToJson(*snapshot), plain);
+            std::string error;
+            auto t = Transform(plain, cipher, error);
+            if (!t) return (void)Fail("SerializeData", error);
+            content = std::make_shared<const std::string>(std::move(*t));
+        }
+        if (keepText) madeText = content;
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec) return (void)Fail("SaveToFileInThread", "cannot create \"" + folder.string() + "\": " + ec.message());
         const auto file = File();
         if (setAsideFirst && std::filesystem::exists(file, ec) && !SetAside(file))
             return (void)Fail("SaveToFileInThread", "the unreadable save file is not overwritten while it cannot be set aside");
-        std::string content;
-        if (text) {
-            content = *text;
-        } else {
-            std::string plain;
-            SaveSerializer::Dump(SaveSerializer::ToJson(*snapshot), plain);
-            std::string error;
-            auto t = Transform(plain, cipher, error);
-            if (!t) return (void)Fail("SerializeData", error);
-            content = std::move(*t);
-        }
         Platform::AtomicFile::Options options;
         if (keepBackup) options.backup = Backup();
         std::string error, warning;
-        if (!Platform::AtomicFile::Replace(file, content, options, error, &warning))
+        if (!Platform::AtomicFile::Replace(file, *content, options, error, &warning))
             return (void)Fail("SaveToFileInThread", error);
         if (!warning.empty()) Note(messages, LogLevel::Warning, "[Local Save]: " + warning);
         outcome = 1;
@@ -401,6 +404,12 @@ std::string SaveManager::SerializeData(BaseSaveData& data) {
     return finish(SaveSerializer::Write(data));
 }
 
+bool SaveManager::WhenSaveTextIsMade(const BaseSaveData& data, TextReady then) {
+    if (!preparingSave || &data != localData.get()) return false;
+    if (then) preparedTextWaiters.push_back(std::move(then));
+    return true;
+}
+
 void SaveManager::Save(bool multithreading, std::function<void(bool)> callback) {
     if (!DataLoaded()) {
         Log::Error("[Local Save]: Can't save not loaded data!");
@@ -431,6 +440,7 @@ void SaveManager::BeginSave() {
     preparingSave = true;
     preparedSnapshot.reset();
     preparedText.reset();
+    preparedTextWaiters.clear();
     Events.SaveStarted.Raise();  // each listener is isolated: one that throws is logged
     try {
         OnPreSave();
@@ -462,6 +472,9 @@ std::shared_ptr<SaveManager::Job> SaveManager::MakeSaveJob() {
         job->snapshot.reset();
         job->text.reset();
     }
+    job->textWaiters = std::move(preparedTextWaiters);
+    preparedTextWaiters.clear();
+    job->keepText = !job->textWaiters.empty();
     preparingSave = false;
     preparedSnapshot.reset();
     preparedText.reset();
@@ -505,6 +518,16 @@ void SaveManager::FinishSave(Job& job, const std::function<void(bool)>& callback
     if (job.outcome == 1) {
         mainFileGood = true;
         setAsideBeforeSave = false;
+    }
+    auto waiters = std::move(job.textWaiters);
+    job.textWaiters.clear();
+    auto madeText = std::move(job.madeText);
+    for (auto& then : waiters) {
+        try {
+            then(madeText);
+        } catch (const std::exception& e) {
+            Log::Exception(e, "SaveManager.WhenSaveTextIsMade");
+        }
     }
     try {
         OnSave();

@@ -99,6 +99,15 @@ public:
     // The same; `unreadable` is set when the text is there but neither cipher setting reads it.
     std::shared_ptr<BaseSaveData> DeserializeData(const std::string& json, bool* unreadable);
 
+    // The file text of the save being prepared, for an upload that must carry exactly what the
+    // file holds without making the text on the main thread. Between SaveStarted and the
+    // hand-over to the worker, for `data` being the save in memory: true, and `then` is called
+    // on the main thread in the frame that finishes the save (before SaveEnded) with the text
+    // the worker made, or null when none was made. Otherwise false and `then` is dropped: the
+    // caller makes the text itself (SerializeData).
+    using TextReady = std::function<void(std::shared_ptr<const std::string>)>;
+    bool WhenSaveTextIsMade(const BaseSaveData& data, TextReady then);
+
     // Raises SaveStarted: the first step of every save.
     void RaiseSaveStarted() { Events.SaveStarted.Raise(); }
 
@@ -190,6 +199,7 @@ private:
     bool preparingSave = false;               // between SaveStarted and the hand-over to the worker
     std::shared_ptr<SaveSerializer::Snapshot> preparedSnapshot;  // the snapshot of the save being prepared
     std::shared_ptr<std::string> preparedText;     // its file text, once something asked for it
+    std::vector<TextReady> preparedTextWaiters;    // who waits for the text the worker makes
     bool passwordReported = false;
     Platform::RoutineHandle routine;
 };

@@ -45,7 +45,7 @@ TEST_F(CloudSave, AFirstStartWithoutCloudCopyIsSyncedAndTheFirstAutosaveUploads)
     EXPECT_TRUE(world.log().Contains("[Cloud Save]: SaveCallback Success!"));
 }
 
-// The file and the upload are the same text, made in the same frame.
+// The file and the upload are the same text.
 TEST_F(CloudSave, TheCloudCopyIsExactlyTheFileText) {
     auto* m = cloud.Boot("A");
     m->Data().LikePlayerPrefs().SetInt("Coins", 5);
@@ -59,6 +59,34 @@ TEST_F(CloudSave, TheCloudCopyIsExactlyTheFileText) {
     CloudSaveData fromFile;
     ASSERT_TRUE(VeskSaveSystem::SaveSerializer::Read(*VeskSaveSystem::XORCipher::Transform(file, "lantern"), fromFile).Ok());
     EXPECT_EQ(VeskSaveSystem::SaveSerializer::Write(fromFile), VeskSaveSystem::SaveSerializer::Write(*copy));
+}
+
+// A threaded save's upload takes the text its worker makes for the file: nothing is sent while
+// the worker is held, then exactly what the file holds, without what changed meanwhile.
+TEST_F(CloudSave, AThreadedSaveUploadsTheTextItsWorkerMade) {
+    auto* m = cloud.Boot("A");
+    m->Data().LikePlayerPrefs().SetInt("Coins", 5);
+    m->HoldWorkerForTest(true);
+    m->Save(true);
+    m->Data().LikePlayerPrefs().SetInt("Coins", 6);
+    world.Step(4);
+    EXPECT_EQ(Commits("A"), 0);
+    m->HoldWorkerForTest(false);
+    cloud.saves.Settle(*m);
+    world.Step(3);
+    EXPECT_EQ(Commits("A"), 1);
+    auto copy = cloud.CloudCopy();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->LikePlayerPrefs().GetInt("Coins"), 5);
+    auto file = QmTest::SaveWorld::Read(cloud.Get("A").dataDir / "Saves" / "DefaultSave.dat");
+    CloudSaveData fromFile;
+    ASSERT_TRUE(VeskSaveSystem::SaveSerializer::Read(*VeskSaveSystem::XORCipher::Transform(file, "lantern"), fromFile).Ok());
+    EXPECT_EQ(VeskSaveSystem::SaveSerializer::Write(fromFile), VeskSaveSystem::SaveSerializer::Write(*copy));
+
+    // The next save uploads the change.
+    cloud.SaveNow(m);
+    EXPECT_EQ(Commits("A"), 2);
+    EXPECT_EQ(cloud.CloudCopy()->LikePlayerPrefs().GetInt("Coins"), 6);
 }
 
 // Two installs on one account: the second reaches the choice; choosing the cloud copy restarts
