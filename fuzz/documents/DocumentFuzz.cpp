@@ -34,11 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (Platform::SceneObject* root : roots) Platform::Instantiate(*root);
     engine.Tick(1.0 / 1000);  // the first Start and Update of everything
 
+    // Copies and templates without a parent went to the active scene, one of the loaded ones:
+    // without this every input's copies stay (and every later frame runs them).
     for (Platform::Scene* scene : engine.LoadedScenes()) engine.UnloadSceneImmediate(scene);
-    // Copies and templates without a parent went to the active scene, which is not among the
-    // loaded ones when the engine made it itself: without this every input's copies stay (and
-    // every later frame runs them).
-    engine.UnloadSceneImmediate(&engine.ActiveScene());
     assets.Clear();
     return 0;
 }

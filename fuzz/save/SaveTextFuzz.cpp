@@ -24,7 +24,7 @@ public:
 FuzzSaveManager& Manager() {
     static FuzzSaveManager* manager = [] {
         auto& engine = QmFuzz::QuietEngine();
-        auto* holder = Platform::SceneObject::CreateIn(engine.ActiveScene(), "Saves");
+        auto* holder = Platform::SceneObject::CreateIn(engine.SceneForNewObjects(), "Saves");
         auto* m = holder->AddComponent<FuzzSaveManager>();
         m->DebugLogs = false;
         return m;

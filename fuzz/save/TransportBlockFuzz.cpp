@@ -23,7 +23,7 @@ public:
 FuzzBlockManager& Manager() {
     static FuzzBlockManager* manager = [] {
         auto& engine = QmFuzz::QuietEngine();
-        auto* holder = Platform::SceneObject::CreateIn(engine.ActiveScene(), "Saves");
+        auto* holder = Platform::SceneObject::CreateIn(engine.SceneForNewObjects(), "Saves");
         auto* m = holder->AddComponent<FuzzBlockManager>();
         m->DebugLogs = false;
         return m;

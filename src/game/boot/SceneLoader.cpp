@@ -53,7 +53,14 @@ void SceneLoader::LoadNewScene(const std::string& ID, bool assync) {
     }
 }
 
-void SceneLoader::ReloadScene(bool assync) { LoadNewScene(Platform::Engine::Get().ActiveScene().Name(), assync); }
+void SceneLoader::ReloadScene(bool assync) {
+    Platform::Scene* active = Platform::Engine::Get().ActiveScene();
+    if (!active) {
+        Platform::Log::Error("SceneLoader: no scene is active, so there is none to reload");
+        return;
+    }
+    LoadNewScene(active->Name(), assync);
+}
 
 void AssyncLoadSceneManager::Describe(Platform::FieldVisitor& f) { f("SceneID", SceneID); }
 

@@ -333,7 +333,7 @@ Json WriteObject(const SceneObject& o, FieldContext& ctx) {
 
 SceneObject* InstantiateJson(const Json& root, const std::string& document, SceneObject* parent) {
     Reader r(document);
-    Scene* scene = parent ? nullptr : &Engine::Get().ActiveScene();
+    Scene* scene = parent ? nullptr : &Engine::Get().SceneForNewObjects();
     SceneObject* o = r.Build(root, parent, scene, true);
     BuildResult result = r.Finish();
     if (!result.ok) {
@@ -350,7 +350,7 @@ namespace {
 template <class List>
 BuildResult BuildList(const List& objects, const std::string& document, SceneObject* parent, Scene* scene) {
     Reader r(document);
-    if (!parent && !scene) scene = &Engine::Get().ActiveScene();
+    if (!parent && !scene) scene = &Engine::Get().SceneForNewObjects();
     for (auto& j : objects) r.Build(j, parent, parent ? nullptr : scene, true);
     return r.Finish();
 }

@@ -299,8 +299,11 @@ void Engine::DestroyObjectNow(SceneObject* o) {
     owned.reset();
 }
 
-Scene& Engine::ActiveScene() {
-    if (!activeScene) activeScene = &CreateScene("Main");
+Scene& Engine::SceneForNewObjects() {
+    if (!activeScene) {
+        activeScene = &CreateScene("Main");
+        activeScene->loaded = true;
+    }
     return *activeScene;
 }
 

@@ -56,7 +56,12 @@ public:
     [[nodiscard]] Subscription AddSystem(EngineSystem* system);
 
     // Scenes.
-    Scene& ActiveScene();
+    // The scene that new objects without a parent go to; null while none is (its last loaded
+    // scene was unloaded and no other was there to take its place).
+    Scene* ActiveScene() const { return activeScene; }
+    // The active scene; while there is none, a new empty scene "Main" is loaded and made active
+    // first, listed like any other scene, so what is made there can be found and unloaded.
+    Scene& SceneForNewObjects();
     void SetActiveScene(Scene& scene) { activeScene = &scene; }
     Scene& CreateScene(const std::string& name);
     Scene* FindScene(const std::string& name) const;

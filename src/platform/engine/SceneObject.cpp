@@ -28,7 +28,7 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
     if (parent) {
         parent->AdoptChild(std::move(o));
     } else {
-        Engine::Get().ActiveScene().AddRoot(std::move(o));
+        Engine::Get().SceneForNewObjects().AddRoot(std::move(o));
     }
     raw->activeInHierarchy = raw->activeSelf && (!parent || parent->activeInHierarchy);
     return raw;
@@ -182,7 +182,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     if (newParent) {
         newParent->AdoptChild(std::move(self));
     } else {
-        Scene* target = oldScene ? oldScene : &Engine::Get().ActiveScene();
+        Scene* target = oldScene ? oldScene : &Engine::Get().SceneForNewObjects();
         target->AddRoot(std::move(self));
     }
     if (worldPositionStays) {

@@ -163,7 +163,7 @@ struct DestroysOnFocusLoss : Platform::Component {
     std::string path;
     void OnApplicationFocus(bool focus) override {
         if (!focus)
-            if (auto* o = Platform::Engine::Get().ActiveScene().Find(path)) Platform::Destroy(o);
+            if (auto* o = Platform::Engine::Get().ActiveScene()->Find(path)) Platform::Destroy(o);
     }
 };
 
@@ -226,7 +226,7 @@ TEST(ScriptDriverTest, DumpReportsTheRealObjects) {
     EXPECT_TRUE(scene.Do(R"({"do":"dump"})")["syncState"].is_null());
 
     // The dump reads the objects as they are now.
-    scene.world.engine().ActiveScene().Find("Canvas/Play")->SetActive(false);
+    scene.world.engine().ActiveScene()->Find("Canvas/Play")->SetActive(false);
     EXPECT_EQ(scene.Do(R"({"do":"dump"})")["windows"][0]["buttons"], json::array());
 }
 

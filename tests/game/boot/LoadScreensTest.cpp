@@ -322,4 +322,15 @@ TEST_F(LoadScreens, TheSceneLoaderReplacesTheScenesAndTheButtonNeedsAName) {
     EXPECT_EQ(Platform::FindObjectOfType<VeskPack::Load::LoadingSceneButton>(), nullptr);
 }
 
+TEST_F(LoadScreens, ReloadingWithNoSceneActiveSaysSoAndLoadsNothing) {
+    for (Platform::Scene* scene : world.engine().LoadedScenes())
+        if (scene != &world.engine().PersistentScene()) world.engine().UnloadSceneImmediate(scene);
+    ASSERT_EQ(world.engine().ActiveScene(), nullptr);
+    size_t scenes = world.engine().LoadedScenes().size();
+    VeskPack::Load::SceneLoader::ReloadScene(false);
+    world.Step(2);
+    EXPECT_TRUE(world.log().Contains(Platform::LogLevel::Error, "no scene is active"));
+    EXPECT_EQ(world.engine().LoadedScenes().size(), scenes);
+}
+
 }  // namespace

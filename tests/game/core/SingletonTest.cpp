@@ -49,7 +49,7 @@ TEST_F(Singletons, SecondGeneralCopyDestroysItselfAndTheFirstKeepsItsState) {
     auto* second = secondObject->AddComponent<LongLived>();
     EXPECT_TRUE(second->IsDuplicate());
     world.Step();
-    EXPECT_EQ(world.engine().ActiveScene().Find("second"), nullptr);
+    EXPECT_EQ(world.engine().ActiveScene()->Find("second"), nullptr);
     EXPECT_EQ(LongLived::Instance(), first);
     EXPECT_EQ(first->state, 7);
 }

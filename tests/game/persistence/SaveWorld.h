@@ -21,7 +21,7 @@ public:
     ~SaveWorld() { Platform::PreferenceStore::OpenCurrent(world.dataDir() / "closed.json"); }
 
     template <class M> M* Make(const std::string& name = "Saves") {
-        auto* holder = Platform::SceneObject::CreateIn(world.engine().ActiveScene(), name);
+        auto* holder = Platform::SceneObject::CreateIn(*world.engine().ActiveScene(), name);
         return holder->AddComponent<M>();
     }
     // Steps frames until the manager is neither loading nor saving; the worker needs real time,

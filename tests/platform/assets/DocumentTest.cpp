@@ -170,7 +170,7 @@ TEST_P(BadDocuments, GiveOneClearErrorAndBuildNothing) {
     EXPECT_NE(r.error.find("bad.template.json"), std::string::npos) << r.error;
     EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
     EXPECT_TRUE(FindObjectsOfType<Pointer>(true).empty());
-    EXPECT_EQ(world.engine().ActiveScene().RootCount(), 0u);
+    EXPECT_EQ(world.engine().ActiveScene()->RootCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Document, BadDocuments, ::testing::Values(

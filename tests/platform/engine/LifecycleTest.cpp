@@ -258,7 +258,7 @@ TEST(Scene, AdditiveLoadUnloadAndPersistentObjects) {
 // New objects must never land in a freed scene: the other loaded scene becomes the active one.
 TEST(Scene, UnloadingTheActiveSceneMakesAnotherLoadedSceneActive) {
     QmTest::TestWorld world;
-    Scene* first = &world.engine().ActiveScene();
+    Scene* first = world.engine().ActiveScene();
     auto op = world.engine().LoadSceneAsync("Level", [](Scene& s, std::string&) {
         SceneObject::CreateIn(s, "root");
         return true;
@@ -266,10 +266,33 @@ TEST(Scene, UnloadingTheActiveSceneMakesAnotherLoadedSceneActive) {
     world.Step();
     ASSERT_TRUE(op->isDone);
     world.engine().UnloadSceneImmediate(first);
-    EXPECT_EQ(&world.engine().ActiveScene(), op->scene);
+    EXPECT_EQ(world.engine().ActiveScene(), op->scene);
     SceneObject* made = SceneObject::Create("made");
     EXPECT_EQ(made->GetScene(), op->scene);
     EXPECT_EQ(op->scene->RootCount(), 2u);
+}
+
+// With the last scene unloaded none is active; an object made then gets a new scene "Main" that
+// is loaded, active and listed like any other, so it is found and goes when that scene is unloaded.
+TEST(Scene, WithNoSceneLeftNoneIsActiveAndANewObjectGetsAListedScene) {
+    QmTest::TestWorld world;
+    Engine& engine = world.engine();
+    engine.UnloadSceneImmediate(engine.ActiveScene());
+    EXPECT_EQ(engine.ActiveScene(), nullptr);
+    EXPECT_EQ(engine.FindScene("Main"), nullptr);
+
+    Ref<Recorder> made = Add(SceneObject::Create("made"), "made");
+    Scene* home = made->Object().GetScene();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(engine.ActiveScene(), home);
+    EXPECT_EQ(engine.FindScene("Main"), home);
+    auto loaded = engine.LoadedScenes();
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), home), loaded.end());
+    EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{made.Get()}));
+
+    engine.UnloadSceneImmediate(home);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(engine.ActiveScene(), nullptr);
 }
 
 // A listener of SceneLoaded sees the new scene among the loaded ones, by name and in the list.

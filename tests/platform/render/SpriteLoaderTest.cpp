@@ -102,7 +102,7 @@ TEST(SpriteLoader, DocumentsNameSpritesAndMissingOnesAreReported) {
         {"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "Box", "sortingLayerName": "Default",
                                       "sortingOrder": 3, "color": "#FF000080", "flipX": true}]},
         {"name": "B", "components": [{"type": "SpriteRenderer", "sprite": "Missing"}]}])");
-    BuildResult r = BuildObjects({objects[0], objects[1]}, "test.json", nullptr, &world.engine().ActiveScene());
+    BuildResult r = BuildObjects({objects[0], objects[1]}, "test.json", nullptr, world.engine().ActiveScene());
     ASSERT_TRUE(r.ok) << r.error;
     auto* a = r.roots[0]->GetComponent<SpriteRenderer>();
     ASSERT_TRUE(a->sprite);

@@ -56,7 +56,7 @@ TEST_F(VideoPlayerTest, LoopingWrapsAndRaisesEveryLoop) {
 
 TEST_F(VideoPlayerTest, DocumentsNameTheClipAndANegativeLengthIsRejected) {
     Json objects = Json::parse(R"([{"name": "V", "components": [{"type": "VideoPlayer", "clip": "Hint", "isLooping": true}]}])");
-    BuildResult r = BuildObjects({objects[0]}, "v.json", nullptr, &world.engine().ActiveScene());
+    BuildResult r = BuildObjects({objects[0]}, "v.json", nullptr, world.engine().ActiveScene());
     ASSERT_TRUE(r.ok) << r.error;
     auto* p = r.roots[0]->GetComponent<VideoPlayer>();
     EXPECT_EQ(p->clip, clip);
