@@ -21,7 +21,7 @@ using namespace UiBuild;
 using ChallengeStates = ChallengeData::States;
 
 namespace {
-void SetSprite(Platform::Image* image, const SpritePtr& sprite) {
+void ChallengeSprite(Platform::Image* image, const SpritePtr& sprite) {
     if (!image) return;
     image->sprite = sprite;
     image->color = sprite ? Platform::Color::White() : Platform::Color{1, 1, 1, 0};
@@ -267,7 +267,7 @@ void ChallengeLevelsCanvas::Describe(Platform::FieldVisitor& f) {
 // ---- Building in code
 
 namespace {
-Platform::Text* Localized(Platform::SceneObject& parent, const std::string& name, const Place& place, const std::string& key,
+Platform::Text* ChallengeLabel(Platform::SceneObject& parent, const std::string& name, const Place& place, const std::string& key,
                           const std::string& fallback, float size, Platform::Color color,
                           Platform::TextAlign align = Platform::TextAlign::MiddleCenter) {
     Platform::Text* text = Label(parent, name, place, fallback, size, color, align);
@@ -276,10 +276,10 @@ Platform::Text* Localized(Platform::SceneObject& parent, const std::string& name
 }
 
 // A badge at the right of a challenge row, shown in one state.
-Platform::SceneObject* Badge(Platform::SceneObject& row, const std::string& name, const std::string& key, const std::string& fallback,
+Platform::SceneObject* ChallengeBadge(Platform::SceneObject& row, const std::string& name, const std::string& key, const std::string& fallback,
                              Platform::Color color) {
     Platform::Image* badge = Panel(row, name, Place{{1, 0}, {1, 0}, {1, 0}, {-24, 24}, {220, 84}}, color);
-    Localized(badge->Object(), "Label", Fill(), key, fallback, 40, Hex("#1d1d2b"));
+    ChallengeLabel(badge->Object(), "Label", Fill(), key, fallback, 40, Hex("#1d1d2b"));
     return &badge->Object();
 }
 
@@ -324,7 +324,7 @@ ChallengeLevelBtn* ChallengeLevelBtn::Build(Platform::SceneObject& parent, const
     taskPanel->maxWidth = 960 - left - 40;
     btn->TaskText = taskPanel;
     Platform::Image* hourglass = Panel(o, "Hourglass", Place{{0, 0}, {0, 0}, {0, 0}, {left, 30}, {64, 64}}, Platform::Color::White());
-    SetSprite(hourglass, Platform::SpriteLoader::Find("Hourglass"));
+    ChallengeSprite(hourglass, Platform::SpriteLoader::Find("Hourglass"));
     hourglass->preserveAspect = true;
     btn->TimeText = Label(o, "Time", Place{{0, 0}, {0, 0}, {0, 0}, {left + 80, 30}, {300, 64}}, "", 46, Platform::Color::White(),
                           Platform::TextAlign::MiddleLeft);
@@ -332,12 +332,12 @@ ChallengeLevelBtn* ChallengeLevelBtn::Build(Platform::SceneObject& parent, const
 
     // One look per state: a closed level is shaded and says so; the others tell what a tap does.
     Platform::Image* shade = Panel(o, "LockedShade", Fill(), Hex("#0b1020a0"));
-    Platform::SceneObject* locked = Badge(o, "Locked", "Menu.Locked", "Locked", Hex("#8f9bb8"));
-    Platform::SceneObject* retry = Badge(o, "Retry", "Challenge.Retry", "Try again", Hex("#f2c94c"));
-    Platform::SceneObject* play = Badge(o, "Play", "Menu.Play", "Play", Hex("#7ccf6a"));
-    Platform::SceneObject* done = Badge(o, "Done", "Challenge.Done", "Done", Hex("#ffe08a"));
+    Platform::SceneObject* locked = ChallengeBadge(o, "Locked", "Menu.Locked", "Locked", Hex("#8f9bb8"));
+    Platform::SceneObject* retry = ChallengeBadge(o, "Retry", "Challenge.Retry", "Try again", Hex("#f2c94c"));
+    Platform::SceneObject* play = ChallengeBadge(o, "Play", "Menu.Play", "Play", Hex("#7ccf6a"));
+    Platform::SceneObject* done = ChallengeBadge(o, "Done", "Challenge.Done", "Done", Hex("#ffe08a"));
     Platform::Image* tick = Panel(*done, "Tick", Place{{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {70, 70}}, Platform::Color::White());
-    SetSprite(tick, Platform::SpriteLoader::Find("Tick"));
+    ChallengeSprite(tick, Platform::SpriteLoader::Find("Tick"));
     tick->preserveAspect = true;
     btn->States = {{ChallengeStates::Locked, {&shade->Object(), locked}},
                    {ChallengeStates::OpenedForRetry, {retry}},
@@ -370,8 +370,8 @@ ChallengeLevelsCanvas* ChallengeLevelsCanvas::Build(Platform::SceneObject& paren
         return h;
     };
     Platform::SceneObject* groupsHeader = header("GroupsHeader");
-    Localized(*groupsHeader, "Title", TopStrip(0, 100), "Challenge.MenuTitle", "Challenges", 72, Hex("#ffe08a"));
-    Localized(*groupsHeader, "Hint", TopStrip(-100, 60), "Challenge.MenuHint", "Find the items before the time runs out", 40,
+    ChallengeLabel(*groupsHeader, "Title", TopStrip(0, 100), "Challenge.MenuTitle", "Challenges", 72, Hex("#ffe08a"));
+    ChallengeLabel(*groupsHeader, "Hint", TopStrip(-100, 60), "Challenge.MenuHint", "Find the items before the time runs out", 40,
               Hex("#b8c7e6"));
     Platform::SceneObject* groupHeader = header("GroupHeader");
     canvas->CloseGroupButton = MakeButton(*groupHeader, "Back", Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {220, 110}},

@@ -26,28 +26,28 @@ namespace {
 Platform::Ref<StartChallengeWindow> startInstance;
 Platform::Ref<LoseChallengeWindow> loseInstance;
 
-std::string Localized(const std::string& key, const std::string& fallback) {
+std::string ChallengeText(const std::string& key, const std::string& fallback) {
     std::string text;
     return Platform::Localization::Current().TryGet(key, text) ? text : fallback;
 }
 
 // A picture of the built-in art; nothing is drawn when the content lacks it.
-void Picture(Platform::Image* image, const char* sprite) {
+void ChallengePicture(Platform::Image* image, const char* sprite) {
     image->sprite = Platform::SpriteLoader::Find(sprite);
     image->preserveAspect = true;
     if (!image->sprite) image->color = Platform::Color{1, 1, 1, 0};
 }
 
-bool WindowOpen(VeskPack::UI::Window* window) { return window && !window->IsClosedOrClosing(); }
+bool ChallengeWindowOpen(VeskPack::UI::Window* window) { return window && !window->IsClosedOrClosing(); }
 
-Quillmere::Level* CurrentLevel() {
+Quillmere::Level* ChallengeLevelScene() {
     LevelManager* manager = LevelManager::Instance();
     return manager ? dynamic_cast<Quillmere::Level*>(manager->currentLevel()) : nullptr;
 }
 }  // namespace
 
 ChallengeLevelEpisode* CurrentChallengeEpisode() {
-    Quillmere::Level* level = CurrentLevel();
+    Quillmere::Level* level = ChallengeLevelScene();
     return level ? dynamic_cast<ChallengeLevelEpisode*>(level->CurrentEpisode()) : nullptr;
 }
 
@@ -96,7 +96,7 @@ void StartChallengeWindow::Open(const std::shared_ptr<ChallengeData>& data) {
     active = true;
 }
 
-bool StartChallengeWindow::IsOpen() { return WindowOpen(Window()); }
+bool StartChallengeWindow::IsOpen() { return ChallengeWindowOpen(Window()); }
 
 void StartChallengeWindow::OnClosed() {
     if (active)
@@ -142,13 +142,13 @@ void LoseChallengeWindow::OnOpen() {
     GameManager* game = GameManager::Instance();
     int seconds = game ? game->AddTimeAfterAdOnLose : 30;
     if (Platform::Text* offer = OfferText.Get())
-        offer->SetText(Platform::Format(Localized("Challenge.Lose.Offer", "Watch a video to get {0} more seconds"), seconds));
+        offer->SetText(Platform::Format(ChallengeText("Challenge.Lose.Offer", "Watch a video to get {0} more seconds"), seconds));
     if (RewardedAdButton* ad = AdButton.Get())
         if (Platform::Text* label = ButtonLabel(*ad->Object().GetComponent<Platform::Button>()))
             label->SetText("+" + ChallengeArt::TimeText(seconds));
     if (Platform::Text* found = FoundText.Get()) {
-        Quillmere::Level* level = CurrentLevel();
-        found->SetText(level ? Localized("Win.Found", "Found") + " " + std::to_string(level->CollectedObjectCount()) + " / " +
+        Quillmere::Level* level = ChallengeLevelScene();
+        found->SetText(level ? ChallengeText("Win.Found", "Found") + " " + std::to_string(level->CollectedObjectCount()) + " / " +
                                    std::to_string(level->AllObjectCount())
                              : "");
     }
@@ -166,7 +166,7 @@ void LoseChallengeWindow::OnClose() {
     available = false;
 }
 
-bool LoseChallengeWindow::IsOpen() { return WindowOpen(Window()); }
+bool LoseChallengeWindow::IsOpen() { return ChallengeWindowOpen(Window()); }
 
 void LoseChallengeWindow::Describe(Platform::FieldVisitor& f) {
     f("AdButton", AdButton);
@@ -193,7 +193,7 @@ bool ChallengeCanvas::AnyWindowOpen() const {
 
 namespace {
 // The window's dimmed backdrop and its centred card; the window sits on the backdrop.
-Platform::SceneObject& Card(Platform::SceneObject& parent, const std::string& name, float height) {
+Platform::SceneObject& ChallengeCard(Platform::SceneObject& parent, const std::string& name, float height) {
     Platform::Image* dim = Panel(parent, name, Fill(), Hex("#000000b0"), true);
     auto* window = dim->Object().AddComponent<VeskPack::UI::Window>();
     window->Close_OpenMethod = VeskPack::UI::Window::PanelOpenCloseMethods::Slowly;
@@ -202,7 +202,7 @@ Platform::SceneObject& Card(Platform::SceneObject& parent, const std::string& na
                                   Hex("#22324ef8"), true);
     return card->Object();
 }
-Platform::Text* LocalizedText(Platform::SceneObject& parent, const std::string& name, const Place& place, const std::string& key,
+Platform::Text* ChallengeWindowLabel(Platform::SceneObject& parent, const std::string& name, const Place& place, const std::string& key,
                               const std::string& fallback, float size, Platform::Color color) {
     Platform::Text* text = Label(parent, name, place, fallback, size, color);
     LocalizedLabel::On(*text, key, fallback);
@@ -211,10 +211,10 @@ Platform::Text* LocalizedText(Platform::SceneObject& parent, const std::string& 
 }  // namespace
 
 StartChallengeWindow* ChallengeCanvas::BuildStartWindow(Platform::SceneObject& parent, const std::string& name) {
-    Platform::SceneObject& card = Card(parent, name, 1280);
+    Platform::SceneObject& card = ChallengeCard(parent, name, 1280);
     Platform::SceneObject& root = *card.Parent();
     auto* w = root.AddComponent<StartChallengeWindow>();
-    LocalizedText(card, "Caption", TopStrip(-40, 70), "Challenge.Start.Caption", "Challenge", 44, Hex("#b8c7e6"));
+    ChallengeWindowLabel(card, "Caption", TopStrip(-40, 70), "Challenge.Start.Caption", "Challenge", 44, Hex("#b8c7e6"));
     w->TitleText = Label(card, "Title", TopStrip(-110, 110), "", 70, Hex("#ffe08a"));
     Platform::Image* frame = Panel(card, "Map", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -250}, {560, 560}}, Hex("#0e1426"));
     w->MapMiniature = Panel(frame->Object(), "Miniature", Fill(16), Platform::Color::White());
@@ -230,7 +230,7 @@ StartChallengeWindow* ChallengeCanvas::BuildStartWindow(Platform::SceneObject& p
     w->DescriptionText = taskPanel;
     Platform::SceneObject* time = Rect(card, "TimeRow", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -960}, {420, 90}});
     Platform::Image* hourglass = Panel(*time, "Hourglass", Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {80, 80}}, Platform::Color::White());
-    Picture(hourglass, "Hourglass");
+    ChallengePicture(hourglass, "Hourglass");
     w->TimeText = Label(*time, "Time", Place{{0, 0}, {1, 1}, {0, 0.5f}, {100, 0}, {-100, 0}}, "", 60, Platform::Color::White(),
                         Platform::TextAlign::MiddleLeft);
     w->StartButton = MakeButton(card, "Start", Place{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {460, 150}}, "Start", Hex("#7ccf6a"), 64);
@@ -240,13 +240,13 @@ StartChallengeWindow* ChallengeCanvas::BuildStartWindow(Platform::SceneObject& p
 }
 
 LoseChallengeWindow* ChallengeCanvas::BuildLoseWindow(Platform::SceneObject& parent, const std::string& name) {
-    Platform::SceneObject& card = Card(parent, name, 1000);
+    Platform::SceneObject& card = ChallengeCard(parent, name, 1000);
     Platform::SceneObject& root = *card.Parent();
     auto* w = root.AddComponent<LoseChallengeWindow>();
     Platform::Image* hourglass = Panel(card, "Hourglass", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {160, 160}},
                                        Platform::Color::White());
-    Picture(hourglass, "Hourglass");
-    LocalizedText(card, "Title", TopStrip(-210, 110), "Challenge.Lose.Title", "Time's up!", 80, Hex("#ffb8a0"));
+    ChallengePicture(hourglass, "Hourglass");
+    ChallengeWindowLabel(card, "Title", TopStrip(-210, 110), "Challenge.Lose.Title", "Time's up!", 80, Hex("#ffb8a0"));
     w->FoundText = Label(card, "Found", TopStrip(-330, 70), "", 48, Hex("#b8c7e6"));
     w->OfferText = Label(card, "Offer", TopStrip(-420, 140, 60), "", 46, Platform::Color::White());
     Platform::Button* ad = MakeButton(card, "AddTime", Place{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 230}, {560, 150}}, "+30 Sec",
