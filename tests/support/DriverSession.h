@@ -27,6 +27,9 @@ public:
     // set in the game's environment (settings are overridden that way).
     DriverSession(const std::string& binary, const std::vector<std::string>& args, const std::filesystem::path& logFile,
                   const std::vector<std::pair<std::string, std::string>>& env = {}) {
+        // A game that has already quit closes its end of the pipe: the next write (the quit a
+        // session sends when it goes) must fail, not end the test process.
+        std::signal(SIGPIPE, SIG_IGN);
         int in[2], out[2];
         if (::pipe(in) != 0) return;
         if (::pipe(out) != 0) {
