@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Plays every episode of the game's content through the automation driver, the way a player
 does, and reports per episode the taps, misses, camera moves and game seconds it needed: a
-table on standard output, bot.json and bot.png in the output folder.
+table on standard output, bot.json and bot.png in the output folder. The episodes are every
+level's main episodes in order and, once a level has been played through, that level's timed
+challenges from the menu's challenge tab (a challenge's level must be open for it to be played).
 
     python3 tools/bot/bot.py --exe build/quillmere [--content content] [--out build/bot]
 
@@ -40,7 +42,8 @@ def read_levels(content):
                 order = list(c.get("Levels", []))
     order = [n for n in order if n in defs] or sorted(defs)
     return [{"name": n, "episodes": int(defs[n].get("EpisodesCount", 1)),
-             "challenges": len(defs[n].get("ChallengeDatas", []))} for n in order]
+             "challenges": len(defs[n].get("ChallengeDatas", [])),
+             "challenge_items": [c.get("ItemName") for c in defs[n].get("ChallengeDatas", [])]} for n in order]
 
 
 class Session:
@@ -106,6 +109,55 @@ class Session:
         say(report.row_text(row))
         return row
 
+    def play_challenge(self, name, item, say):
+        """Plays the level's challenge for the item from the menu's challenge tab: its group, its
+        button, the start window's Start, every item found before the countdown runs out, and the
+        win window's Continue back to the tab, where the challenge must show as done."""
+        p = self.player
+        row = {"level": name, "episode": item, "kind": "challenge", "taps": 0, "misses": 0, "moves": 0}
+        t = time.monotonic()
+        p.extra_glance = ["challenges"]
+        try:
+            p.look()
+            p.dismiss_notices()
+            p.go_to_menu()
+            p.wait_for_no_level()
+            p.press_challenge(name, item)
+            row["challenge"] = p.start_challenge()
+            p.play_episode(row, name)
+            if not p.leave_win_window("continue"):
+                raise EpisodeFault("the challenge was won but no win window showed")
+            self.check_done(name, item)
+        except EpisodeFault as e:
+            row["wall"] = round(time.monotonic() - t, 3)
+            row["result"] = "FAULT"
+            e.row = row
+            say(report.row_text(row))
+            raise
+        finally:
+            p.extra_glance = []
+        row["kind"] = "challenge"
+        row["wall"] = round(time.monotonic() - t, 3)
+        row["result"] = "won"
+        say(report.row_text(row))
+        return row
+
+    def check_done(self, name, item, seconds=30):
+        """After a challenge's Continue the menu shows the challenge tab with the challenge done."""
+        p = self.player
+        t0 = p.look()["time"]
+        while True:
+            c = p.challenges()
+            entry = next((b for b in c.get("buttons", []) if b.get("item") == item and b.get("level") == name), None)
+            if p.menu().get("state") == "Opened" and p.menu().get("page") == "challenges" and entry and \
+                    entry.get("state") == "Done":
+                return
+            if p.state["time"] - t0 > seconds:
+                raise EpisodeFault("after the win the challenge tab did not show %s of %s as done: %s %s" %
+                                   (item, name, p.menu().get("page"), entry))
+            self.game.frames(3)
+            p.look()
+
     def close(self):
         return self.game.quit()
 
@@ -117,10 +169,24 @@ def private_account(home):
 
 
 def content_plan(levels, first_only):
+    """The main episodes in play order, by level name."""
     plan = []
     for level in levels:
         for _ in range(1 if first_only else level["episodes"]):
             plan.append(level["name"])
+    return plan
+
+
+def full_plan(levels, first_only, challenges=True):
+    """The main episodes in play order, each level's challenges after its last episode:
+    ("carrier", level) and ("challenge", level, item) entries."""
+    plan = []
+    for level in levels:
+        for _ in range(1 if first_only else level["episodes"]):
+            plan.append(("carrier", level["name"]))
+        if challenges:
+            for item in level.get("challenge_items", []):
+                plan.append(("challenge", level["name"], item))
     return plan
 
 
@@ -135,6 +201,7 @@ def main(argv=None):
     ap.add_argument("--first-only", action="store_true", help="only each level's first episode")
     ap.add_argument("--trace", action="store_true", help="print every tap and camera move")
     ap.add_argument("--max-passes", type=int, default=12, help="sweeps of a level before an episode counts as lost")
+    ap.add_argument("--no-challenges", action="store_true", help="only the main episodes")
     args = ap.parse_args(argv)
 
     levels = read_levels(args.content or os.path.join(ROOT, "content"))
@@ -153,15 +220,20 @@ def main(argv=None):
     session = Session(args, data_dir, log_path, env=private_account(home))
     print(report.header_text())
     try:
-        plan = content_plan(levels, args.first_only)
-        for i, name in enumerate(plan):
+        plan = full_plan(levels, args.first_only, not args.no_challenges)
+        for i, step in enumerate(plan):
+            name = step[1]
             try:
+                if step[0] == "challenge":
+                    rows.append(session.play_challenge(name, step[2], print))
+                    continue
                 following = plan[i + 1] if i + 1 < len(plan) else None
-                rows.append(session.play(name, print, "continue" if following == name else "home"))
+                rows.append(session.play(name, print, "continue" if following == ("carrier", name) else "home"))
             except EpisodeFault as e:
                 if getattr(e, "row", None):
                     rows.append(e.row)
-                fault = {"level": name, "episode": (session.level_state(name) or {}).get("episode"),
+                episode = step[2] if step[0] == "challenge" else (session.level_state(name) or {}).get("episode")
+                fault = {"level": name, "episode": episode, "kind": step[0],
                          "error": str(e), "left": e.left, "screenshot": e.screenshot}
                 break
     except GameError as e:

@@ -52,6 +52,8 @@ class Player:
         # Camera positions (per axis) where the level's edge stopped a move.
         self.edges = (set(), set())
         self.state = None
+        # Sections read while playing besides GLANCE (the countdown's, during a challenge).
+        self.extra_glance = []
 
     # -- seeing ---------------------------------------------------------------------------
 
@@ -64,7 +66,7 @@ class Player:
         return self.state
 
     def glance(self):
-        self.state = self.game.call({"do": "dump", "only": self.GLANCE})
+        self.state = self.game.call({"do": "dump", "only": self.GLANCE + self.extra_glance})
         return self.state
 
     def usable_rect(self, state=None):
@@ -264,6 +266,11 @@ class Player:
                     return True
         return False
 
+    def lost(self, state=None):
+        """The countdown of a challenge ran out: its lose window shows."""
+        state = state or self.state
+        return bool(((state.get("challenges") or {}).get("lose") or {}).get("open"))
+
     def won(self, state=None):
         state = state or self.state
         ep = state.get("episode")
@@ -313,7 +320,7 @@ class Player:
         """One pass over the whole level in rows of views, tapping what each view shows. A move
         that the level's edge cut short ends its row (or, upwards and downwards, the pass)."""
         found = self.harvest(stats, failures)
-        if self.won():
+        if self.won() or self.lost():
             return found
         w, h = self.view_size()
         step_x, step_y = w * 0.85, h * 0.85
@@ -326,7 +333,7 @@ class Player:
         direction = 1
         for _row in range(50):
             for _col in range(50):
-                if self.won():
+                if self.won() or self.lost():
                     return found
                 moved, expected = self.pan_by(direction * step_x, 0, stats)
                 if abs(moved[0]) < 0.05 * step_x:
@@ -334,7 +341,7 @@ class Player:
                 found += self.harvest(stats, failures)
                 if self._stopped(moved, expected, 0):
                     break
-            if self.won():
+            if self.won() or self.lost():
                 return found
             moved, expected = self.pan_by(0, -step_y, stats)
             if abs(moved[1]) < 0.05 * step_y:
@@ -362,6 +369,14 @@ class Player:
             found = self.sweep(stats, failures)
             if self.won():
                 break
+            if self.lost():
+                stats["seconds"] = round(self.state["time"] - start_time, 3)
+                stats["passes"] = passes
+                countdown = (self.state.get("challenges") or {}).get("countdown") or {}
+                left = [{"path": o["path"], "sprite": o.get("sprite"), "active": o.get("active")}
+                        for o in self.available(self.state)]
+                raise EpisodeFault("the countdown ran out with %s of %s found" % (countdown.get("found"), countdown.get("all")),
+                                   left, self._fault_picture())
             idle_passes = 0 if found else idle_passes + 1
             # An object that failed twice gets fresh chances in the next pass (from another view).
             failures.clear()
@@ -371,16 +386,17 @@ class Player:
                 stats["passes"] = passes
                 left = [{"path": o["path"], "sprite": o.get("sprite"), "active": o.get("active")}
                         for o in self.available(self.state)]
-                shot = None
-                try:
-                    shot = self.game.screenshot("bot-fault.png")
-                except Exception:  # the fault report matters more than its picture
-                    pass
                 raise EpisodeFault("%d of %d objects could not be found after %d passes" %
-                                   (len(left), self.state["episode"]["all"], passes), left, shot)
+                                   (len(left), self.state["episode"]["all"], passes), left, self._fault_picture())
         stats["seconds"] = round(self.state["time"] - start_time, 3)
         stats["passes"] = passes
         return stats
+
+    def _fault_picture(self):
+        try:
+            return self.game.screenshot("bot-fault.png")
+        except Exception:  # the fault report matters more than its picture
+            return None
 
     # -- windows and the menu -----------------------------------------------------------
 
@@ -399,7 +415,8 @@ class Player:
             pressed = False
             for window in self.opened_windows():
                 path = window.get("path", "")
-                if window.get("state") != "Opened" or path.startswith(("MenuCanvas", "WinCanvas", "GameCanvas")):
+                if window.get("state") != "Opened" or \
+                        path.startswith(("MenuCanvas", "WinCanvas", "GameCanvas", "ChallengeCanvas")):
                     continue
                 ranked = sorted((r, b) for b in window.get("buttons", []) if (r := _button_rank(b)) is not None)
                 if ranked:
@@ -462,6 +479,9 @@ class Player:
         while True:
             if self.state.get("level") == name or not self.state.get("inMenu"):
                 return
+            if self.menu().get("open") and self.menu().get("page") not in (None, "levels"):
+                self.show_tab("levels")
+                continue
             entry = self.menu_entry(name)
             if entry is None:
                 raise EpisodeFault("the menu has no level %s" % name)
@@ -478,6 +498,103 @@ class Player:
             if self.state["time"] - t0 > seconds:
                 raise EpisodeFault("the Play button of %s did not start it within %g game seconds: %s" %
                                    (name, seconds, entry))
+            self.game.frames(3)
+            self.look()
+
+    # -- the challenges -------------------------------------------------------------------
+
+    def challenges(self, state=None):
+        return (state or self.state).get("challenges") or {}
+
+    @staticmethod
+    def tappable(button):
+        return bool(button) and button.get("interactable") and button.get("onScreen") and button.get("screen")
+
+    def show_tab(self, page, seconds=30):
+        """Taps the menu's tab of that page ("levels" or "challenges") until its page shows."""
+        t0 = self.state["time"]
+        tapped_at = None
+        while True:
+            menu = self.menu()
+            if menu.get("open") and menu.get("state") == "Opened" and menu.get("page") == page:
+                return self.state
+            tab = next((t for t in self.challenges().get("tabs", []) if t.get("page") == page), None)
+            if tab is None:
+                raise EpisodeFault("the menu has no %s tab" % page)
+            if menu.get("state") == "Opened" and self.tappable(tab.get("button")) and \
+                    (tapped_at is None or self.state["time"] - tapped_at > 1):
+                self.tap_button(tab["button"])
+                tapped_at = self.state["time"]
+                continue
+            if self.state["time"] - t0 > seconds:
+                raise EpisodeFault("the menu's %s tab did not show within %g game seconds" % (page, seconds))
+            self.game.frames(3)
+            self.look()
+
+    def press_challenge(self, level, item, seconds=120):
+        """In the menu's challenge tab: opens the item's group and taps the level's challenge in it,
+        once nothing covers it; returns when the challenge's level begins to load."""
+        self.show_tab("challenges")
+        t0 = self.state["time"]
+        tapped_at = None
+        while True:
+            if not self.state.get("inMenu"):
+                return
+            c = self.challenges()
+            if self.state["time"] - t0 > seconds:
+                raise EpisodeFault("the challenge %s of %s did not start within %g game seconds: %s" %
+                                   (item, level, seconds, {k: c.get(k) for k in ("view", "group", "buttons")}))
+            ready = c.get("open") and c.get("state") == "Opened" and not self.loading()
+            if not ready or (tapped_at is not None and self.state["time"] - tapped_at < 1):
+                self.game.frames(3)
+                self.look()
+                continue
+            if c.get("view") == "group" and c.get("group") != item:
+                if self.tappable(c.get("back")):
+                    self.tap_button(c["back"])
+                    tapped_at = self.state["time"]
+                continue
+            if c.get("view") != "group":
+                group = next((g for g in c.get("groups", []) if g.get("id") == item), None)
+                if group is None:
+                    raise EpisodeFault("the challenge menu has no group for %s" % item)
+                if self.tappable(group.get("button")):
+                    self.tap_button(group["button"])
+                    tapped_at = self.state["time"]
+                else:
+                    self.game.frames(3)
+                    self.look()
+                continue
+            entry = next((b for b in c.get("buttons", []) if b.get("item") == item and b.get("level") == level), None)
+            if entry is None:
+                raise EpisodeFault("the group %s has no challenge of %s" % (item, level))
+            if entry.get("state") == "Locked":
+                raise EpisodeFault("the challenge %s of %s is locked (its level is not open)" % (item, level))
+            if self.tappable(entry.get("button")):
+                self.tap_button(entry["button"])
+                tapped_at = self.state["time"]
+            else:  # the group is still sliding in
+                self.game.frames(3)
+                self.look()
+
+    def start_challenge(self, seconds=60):
+        """Taps the start window's Start once the window shows with no loading window over it; the
+        countdown runs from then on. Returns the challenge's name as the window shows it."""
+        t0 = self.state["time"]
+        while True:
+            start = self.challenges().get("start") or {}
+            if start.get("open") and start.get("state") == "Opened" and not self.loading() and \
+                    self.tappable(start.get("start")):
+                title = start.get("title")
+                self.tap_button(start["start"])
+                for _ in range(50):
+                    if not (self.challenges().get("start") or {}).get("open"):
+                        break
+                    self.game.frames(3)
+                    self.look()
+                return title
+            if self.state["time"] - t0 > seconds:
+                raise EpisodeFault("no start window showed within %g game seconds" % seconds)
             self.game.frames(3)
             self.look()
 

@@ -1,7 +1,7 @@
 """Tables and pictures of the bot's and the soak run's figures."""
 import sys
 
-COLUMNS = [("#", 3), ("level", 10), ("ep", 3), ("kind", 9), ("objects", 7), ("taps", 5), ("misses", 6),
+COLUMNS = [("#", 3), ("level", 10), ("ep", 9), ("kind", 9), ("objects", 7), ("taps", 5), ("misses", 6),
            ("moves", 5), ("seconds", 8), ("wall s", 7), ("result", 8)]
 
 
