@@ -68,6 +68,8 @@ Application::~Application() {
     Platform::UrlOpener::SetHandler({});
     VeskSaveSystem::SaveManager::UseWorkerThreads = true;
     FolderAssetBundleLoader::UseWorkerThreads = true;
+    FolderAssetBundleLoader::ReadOnWorkerThreads = false;
+    ContentLoader::UseWorkerThreads = true;
     AssetBundlesManager::SetDefaultDeliveryFolder({});
     Platform::Text::SetMeasurer({});
     // Everything else process-wide: the service table and the resets registered with it.
@@ -84,6 +86,8 @@ bool Application::Init(const AppOptions& o) {
     // without threads works the same way).
     VeskSaveSystem::SaveManager::UseWorkerThreads = !options.sameThread;
     FolderAssetBundleLoader::UseWorkerThreads = !options.sameThread;
+    FolderAssetBundleLoader::ReadOnWorkerThreads = !options.sameThread;
+    ContentLoader::UseWorkerThreads = !options.sameThread;
     // No browser pops up from a run without a window: the address is logged instead.
     if (options.headless)
         Platform::UrlOpener::SetHandler([](const std::string& url) { Log::Info("Open URL (no browser in a headless run): " + url); });

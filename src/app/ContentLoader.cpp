@@ -1,5 +1,7 @@
 #include "app/ContentLoader.h"
 
+#include <thread>
+
 #include "platform/assets/Assets.h"
 #include "platform/assets/Document.h"
 #include "platform/audio/AudioClip.h"
@@ -72,12 +74,18 @@ bool ContentLoader::Load(const fs::path& folder, ContentInfo& info) {
     Platform::Settings::UseContentFolder(folder);
     bool ok = ReadManifest(folder, info);
     if (!info.sortingLayers.empty()) Platform::SortingLayers::SetNames(info.sortingLayers);
-    // Sprites first: documents name them, and their fields look them up while loading.
     std::vector<fs::path> skip;
     if (!info.packs.empty()) skip.push_back(folder / info.packs);
+    // The documents are read and parsed on a worker while this thread reads the image and sound
+    // headers; they are added after the sprites, which their fields name.
+    Platform::FolderDocuments documents;
+    std::jthread reader;
+    if (UseWorkerThreads) reader = std::jthread([&] { documents = Platform::Assets::ReadFolder(folder, skip); });
     int sprites = Platform::SpriteLoader::LoadFolder(folder, "builtin", skip);
     Platform::AudioClip::LoadFolder(folder, "builtin", skip);
-    ok &= Platform::Assets::Get().LoadFolder(folder, "builtin", skip);
+    if (reader.joinable()) reader.join();
+    else documents = Platform::Assets::ReadFolder(folder, skip);
+    ok &= Platform::Assets::Get().AddDocuments(std::move(documents), "builtin");
     if (fs::is_directory(folder / "text", ec)) Platform::Localization::Current().LoadSheets(folder / "text");
     Log::Info("Content " + folder.string() + ": " + std::to_string(sprites) + " sprites, " +
               std::to_string(Platform::Assets::Get().SceneNames().size()) + " scenes");

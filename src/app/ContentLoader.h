@@ -23,6 +23,8 @@ public:
     static std::filesystem::path DefaultContentDir(const std::filesystem::path& executable);
     // Loads everything; false if the folder is missing or a document failed (each failure logged).
     static bool Load(const std::filesystem::path& folder, ContentInfo& info);
+    // Off for builds without threads: the documents are then read on the calling thread.
+    static inline bool UseWorkerThreads = true;
     // Reads manifest.json of the folder into info; a missing manifest keeps the defaults.
     static bool ReadManifest(const std::filesystem::path& folder, ContentInfo& info);
 };

@@ -8,12 +8,30 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/Assets.h"
+#include "platform/render/SpriteLoader.h"
+
 namespace Quillmere {
 
 class ContentPack {
 public:
     // Loads every document of the folder; null (with an error line) when the folder holds no scene.
     static std::shared_ptr<ContentPack> LoadFromFolder(const std::string& name, const std::filesystem::path& folder);
+
+    // LoadFromFolder in two steps. The reading (files read, documents parsed, image headers and
+    // the manifest read) touches nothing shared and may run on a worker thread; the adding puts
+    // it into the asset database on the main thread.
+    struct Reading {
+        std::string name;
+        std::filesystem::path folder;
+        Platform::FolderSprites sprites;
+        Platform::FolderDocuments documents;
+        bool hasManifest = false;
+        std::vector<std::string> manifestScenes;  // as the manifest lists them
+        std::string manifestError;                // the manifest could not be read
+    };
+    static Reading Read(const std::string& name, const std::filesystem::path& folder);
+    static std::shared_ptr<ContentPack> Add(Reading&& reading);
     ~ContentPack();
 
     const std::string& Name() const { return name; }

@@ -21,6 +21,8 @@ FolderAssetBundleLoader::~FolderAssetBundleLoader() {
         request->cancel = true;
         if (request->worker.joinable()) request->worker.join();
     }
+    for (auto& read : reads)
+        if (read->worker.joinable()) read->worker.join();
 }
 
 bool FolderAssetBundleLoader::CheckPackName(const std::string& assetName) {
@@ -204,12 +206,41 @@ void FolderAssetBundleLoader::Finish(Request& r) {
     Log::Info("Ended to download asset name: " + r.name);
 }
 
+// Any thread: touches only the read and the pack's files (and the test hook).
+void FolderAssetBundleLoader::ReadPack(PackRead& r) {
+    if (OnRead) OnRead(r.name);
+    if (std::string problem = CheckPackFolder(r.folder, nullptr); !problem.empty()) r.problem = problem;
+    else r.reading = ContentPack::Read(r.name, r.folder);
+    r.done = true;
+}
+
+std::shared_ptr<FolderAssetBundleLoader::PackRead> FolderAssetBundleLoader::StartRead(const std::string& assetName) {
+    auto read = std::make_shared<PackRead>();
+    read->name = assetName;
+    read->folder = device / assetName;
+    if (UseWorkerThreads && ReadOnWorkerThreads) read->worker = std::thread([this, r = read.get()] { ReadPack(*r); });
+    else read->pending = true;
+    reads.push_back(read);
+    return read;
+}
+
 void FolderAssetBundleLoader::Poll() {
     for (auto& [name, request] : requests) {
         if (!request->copyPending) continue;
         request->copyPending = false;
         Copy(*request, request->from, request->partial, request->to);
     }
+    for (auto& read : reads) {
+        if (!read->pending) continue;
+        read->pending = false;
+        ReadPack(*read);
+    }
+    // Readings whose Load has gone (its routine was stopped) are dropped once they have ended.
+    std::erase_if(reads, [](const std::shared_ptr<PackRead>& read) {
+        if (read.use_count() > 1 || !read->done) return false;
+        if (read->worker.joinable()) read->worker.join();
+        return true;
+    });
     std::vector<std::shared_ptr<Request>> done;
     for (auto& [name, request] : requests)
         if (request->workerDone && !request->finished) done.push_back(request);
@@ -242,14 +273,24 @@ Platform::Routine FolderAssetBundleLoader::Load(std::string assetName, BundleEve
             co_return;
         }
     }
-    co_await Platform::WaitFrames(1);  // loading takes at least a frame, as it does from an archive
     std::shared_ptr<ContentPack> pack;
-    if (IsDownloaded(assetName)) {
-        if (std::string problem = CheckPackFolder(device / assetName, nullptr); !problem.empty())
-            Log::Error("Content pack " + assetName + " on the device is refused: " + problem);
-        else
-            pack = ContentPack::LoadFromFolder(assetName, device / assetName);
+    if (!IsDownloaded(assetName)) {
+        co_await Platform::WaitFrames(1);
+        if (bundleEvent) bundleEvent(pack);
+        co_return;
     }
+    // The files are read and parsed off the main thread; loading takes at least a frame, as it
+    // does from an archive.
+    std::shared_ptr<PackRead> read = StartRead(assetName);
+    co_await Platform::WaitFrames(1);
+    std::function<bool()> readDone = [read] { return read->done.load(); };
+    co_await Platform::WaitUntil(readDone);
+    if (read->worker.joinable()) read->worker.join();
+    std::erase(reads, read);
+    if (!read->problem.empty())
+        Log::Error("Content pack " + assetName + " on the device is refused: " + read->problem);
+    else
+        pack = ContentPack::Add(std::move(read->reading));
     if (bundleEvent) bundleEvent(pack);
 }
 

@@ -4,8 +4,11 @@
 // Downloading copies a pack folder from the delivery folder into the device folder in chunks
 // on a worker thread (into "<name>.partial", renamed when complete, so a broken copy never
 // counts as downloaded); the main thread reads its progress and hands completion over in Poll().
-// Without worker threads (UseWorkerThreads off, as in a browser build) Poll() does the copy on
-// the main thread and hands it over in the same call.
+// Loading a pack on the device can read and parse its files on a worker thread too
+// (ReadOnWorkerThreads), while the frames go on; the documents are added to the asset database
+// on the main thread once read.
+// Without worker threads (UseWorkerThreads off, as in a browser build) Poll() does the copy and
+// the reading on the main thread and hands them over in the same call.
 //
 // Pack names come from data and configuration, so they are names, never paths: a name that is
 // not a single plain path element is refused with an error. Packs are outside data too: a pack
@@ -19,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/boot/IAssetBundleLoader.h"
 
@@ -45,12 +49,18 @@ public:
     // (a link, a special file, an unreadable entry). Adds up the file sizes into bytes when given.
     static std::string CheckPackFolder(const std::filesystem::path& folder, uint64_t* bytes);
 
-    // Off for builds without threads: the copy then runs in Poll() on the main thread.
+    // Off for builds without threads: the copy and the reading then run in Poll() on the main thread.
     static inline bool UseWorkerThreads = true;
+    // Whether packs on the device are read on a worker (with UseWorkerThreads). The application
+    // turns it on; off, the reading is polled, so a pack on the device arrives a set number of
+    // frames after it was asked for (in-process worlds of tests step frame for frame).
+    static inline bool ReadOnWorkerThreads = false;
 
     const std::filesystem::path& DeliveryFolder() const { return delivery; }
     const std::filesystem::path& DeviceFolder() const { return device; }
     ChunkHook OnChunk;
+    // Called on the thread that reads a pack on the device, before it reads (tests hold it there).
+    std::function<void(const std::string& assetName)> OnRead;
 
 private:
     struct Request {
@@ -67,6 +77,19 @@ private:
         bool copyPending = false;  // no worker: Poll() copies
         std::filesystem::path from, partial, to;
     };
+    // The reading of a pack on the device, for one Load.
+    struct PackRead {
+        std::string name;
+        std::filesystem::path folder;
+        std::atomic<bool> done{false};
+        bool pending = false;  // no worker: Poll() reads
+        std::string problem;   // the folder was refused (written before done)
+        ContentPack::Reading reading;
+        std::thread worker;
+    };
+    void ReadPack(PackRead& read);
+    std::shared_ptr<PackRead> StartRead(const std::string& assetName);
+
     std::shared_ptr<Request> GetOrStartRequest(const std::string& assetName);
     void Copy(Request& request, std::filesystem::path from, std::filesystem::path partial, std::filesystem::path to);
     void Finish(Request& request);
@@ -75,6 +98,7 @@ private:
     std::filesystem::path device;
     size_t chunkSize;
     std::map<std::string, std::shared_ptr<Request>> requests;
+    std::vector<std::shared_ptr<PackRead>> reads;  // running or not yet taken by their Load
 };
 
 }  // namespace Quillmere

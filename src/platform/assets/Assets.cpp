@@ -33,10 +33,16 @@ bool Assets::IsSkippedFolder(const std::filesystem::path& folder, const std::vec
 
 bool Assets::LoadFolder(const std::filesystem::path& folder, const std::string& source,
                         const std::vector<std::filesystem::path>& skip) {
+    return AddDocuments(ReadFolder(folder, skip), source);
+}
+
+FolderDocuments Assets::ReadFolder(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& skip) {
+    FolderDocuments out;
+    out.folder = folder.string();
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
-        Log::Error("Content folder " + folder.string() + " does not exist");
-        return false;
+        out.folderExists = false;
+        return out;
     }
     // Settings, sprite sidecars and manifests live beside the documents but are read by their owners.
     static const std::set<std::string> notDocuments = {"settings.json", "sprites.json", "manifest.json"};
@@ -46,17 +52,29 @@ bool Assets::LoadFolder(const std::filesystem::path& folder, const std::string& 
             return f.extension() == ".json" && !notDocuments.count(f.filename().string());
         },
         "Documents", skip);
+    out.documents.reserve(files.size());
+    for (auto& f : files) {
+        FolderDocuments::Document& d = out.documents.emplace_back();
+        d.file = f.string();
+        if (!ReadJsonFile(d.file, d.json, d.error) && d.error.empty()) d.error = d.file + ": cannot be read";
+    }
+    return out;
+}
+
+bool Assets::AddDocuments(FolderDocuments&& read, const std::string& source) {
+    if (!read.folderExists) {
+        Log::Error("Content folder " + read.folder + " does not exist");
+        return false;
+    }
     bool ok = true;
     std::vector<PendingAsset> pending;
-    for (auto& f : files) {
-        Json j;
-        std::string error;
-        if (!ReadJsonFile(f.string(), j, error)) {
-            Log::Error(error);
+    for (auto& d : read.documents) {
+        if (!d.error.empty()) {
+            Log::Error(d.error);
             ok = false;
             continue;
         }
-        ok &= LoadDocument(std::move(j), f.string(), source, pending);
+        ok &= LoadDocument(std::move(d.json), d.file, source, pending);
     }
     ok &= FinishAssets(pending, source);
     return ok;

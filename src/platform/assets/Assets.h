@@ -27,6 +27,20 @@ struct SceneDocument {
     std::string source;
 };
 
+// A folder's documents read and parsed but not yet in the database. Reading touches nothing
+// shared, so it may run on a worker thread while the main thread goes on; adding them
+// (Assets::AddDocuments) is main-thread work.
+struct FolderDocuments {
+    struct Document {
+        std::string file;
+        nlohmann::json json;
+        std::string error;  // not empty: the file could not be read or parsed (logged when added)
+    };
+    std::vector<Document> documents;  // in the order they are added (sorted by path)
+    bool folderExists = true;
+    std::string folder;
+};
+
 class Assets {
 public:
     static Assets& Get();
@@ -36,6 +50,9 @@ public:
     // document failed (each failure is logged); the good ones are kept.
     bool LoadFolder(const std::filesystem::path& folder, const std::string& source = "builtin",
                     const std::vector<std::filesystem::path>& skip = {});
+    // LoadFolder in two steps: the reading (any thread) and the adding (the main thread).
+    static FolderDocuments ReadFolder(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& skip = {});
+    bool AddDocuments(FolderDocuments&& read, const std::string& source = "builtin");
     // Whether a folder met in a walk is one of the skipped ones (same path once normalised).
     static bool IsSkippedFolder(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& skip);
     bool LoadFile(const std::filesystem::path& file, const std::string& source = "builtin");

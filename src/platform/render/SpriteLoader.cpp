@@ -217,10 +217,16 @@ SpritePtr SpriteLoader::LoadFile(const fs::path& file, const std::string& name) 
 }
 
 int SpriteLoader::LoadFolder(const fs::path& folder, const std::string& source, const std::vector<fs::path>& skip) {
+    return AddFolder(ReadFolder(folder, skip), source);
+}
+
+FolderSprites SpriteLoader::ReadFolder(const fs::path& folder, const std::vector<fs::path>& skip) {
+    FolderSprites out;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         Log::Error("Sprite folder " + folder.string() + " does not exist");
-        return 0;
+        out.folderExists = false;
+        return out;
     }
     std::vector<fs::path> files = ListContentFiles(
         folder,
@@ -231,7 +237,6 @@ int SpriteLoader::LoadFolder(const fs::path& folder, const std::string& source, 
         "Sprites", skip);
     std::map<fs::path, FolderSettings> settings;
     std::map<std::string, fs::path> seen;
-    int count = 0;
     for (auto& f : files) {
         std::string name = f.stem().string();
         if (auto it = seen.find(name); it != seen.end()) {
@@ -257,11 +262,16 @@ int SpriteLoader::LoadFolder(const fs::path& folder, const std::string& source, 
             s->pixelSize = ss.rect.Size();
         }
         seen[name] = f;
-        Assets::Get().AddResource<Sprite>(name, s, source);
-        ++count;
+        out.sprites.push_back(std::move(s));
     }
+    return out;
+}
+
+int SpriteLoader::AddFolder(FolderSprites&& read, const std::string& source) {
+    if (!read.folderExists) return 0;
+    for (auto& s : read.sprites) Assets::Get().AddResource<Sprite>(s->name, s, source);
     InstallMissingNameReport();
-    return count;
+    return static_cast<int>(read.sprites.size());
 }
 
 SpritePtr SpriteLoader::Find(const std::string& name) { return Assets::Get().FindResource<Sprite>(name); }

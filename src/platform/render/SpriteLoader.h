@@ -15,6 +15,13 @@
 
 namespace Platform {
 
+// A folder's sprites with their headers read, not yet added as resources: the reading touches
+// nothing shared (it may run on a worker thread); SpriteLoader::AddFolder is main-thread work.
+struct FolderSprites {
+    std::vector<SpritePtr> sprites;
+    bool folderExists = true;
+};
+
 class SpriteLoader {
 public:
     // An SVG declaring a larger size (or no finite size) is scaled down to this edge, with a warning.
@@ -24,6 +31,9 @@ public:
     // subfolders in skip; returns how many.
     static int LoadFolder(const std::filesystem::path& folder, const std::string& source = "builtin",
                           const std::vector<std::filesystem::path>& skip = {});
+    // LoadFolder in two steps: the reading (any thread) and the adding (the main thread).
+    static FolderSprites ReadFolder(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& skip = {});
+    static int AddFolder(FolderSprites&& read, const std::string& source = "builtin");
     // Reads one image's header into a sprite; null (and a log line) if the file is not a
     // readable PNG or SVG.
     static SpritePtr LoadFile(const std::filesystem::path& file, const std::string& name);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <thread>
 
 #include "game/boot/AssetDownloadVisualizer.h"
 #include "game/fixtures/FlowWorld.h"
@@ -9,6 +11,12 @@
 using namespace Quillmere;
 
 namespace {
+
+// Packs on the device read on workers, as the application does, for the length of a test.
+struct ReadOnWorkers {
+    ReadOnWorkers() { FolderAssetBundleLoader::ReadOnWorkerThreads = true; }
+    ~ReadOnWorkers() { FolderAssetBundleLoader::ReadOnWorkerThreads = false; }
+};
 
 class ContentPacks : public QmTest::FlowTest {
 protected:
@@ -97,6 +105,113 @@ TEST_F(ContentPacks, WithoutWorkerThreadsTheCopyRunsPolledOnTheMainThread) {
     ASSERT_FALSE(copiedOn.empty());
     for (auto id : copiedOn) EXPECT_EQ(id, std::this_thread::get_id());
     EXPECT_EQ(ended, std::vector<std::string>{"forest NoError Completed"});
+}
+
+// A pack on the device is read and parsed on a worker while the frames go on; its documents
+// reach the asset database on the main thread once the reading is done.
+TEST_F(ContentPacks, APackIsReadOffTheMainThreadWhileTheFramesGoOn) {
+    Install("forest");
+    ReadOnWorkers on;
+    std::atomic<bool> release{false}, reading{false};
+    std::thread::id readOn;
+    loader->OnRead = [&](const std::string&) {
+        readOn = std::this_thread::get_id();
+        reading = true;
+        while (!release) std::this_thread::yield();
+    };
+    bool answered = false;
+    std::shared_ptr<ContentPack> pack;
+    auto handle = AssetBundlesManager::RequestAssetBundle("forest", [&](std::shared_ptr<ContentPack> p) {
+        pack = p;
+        answered = true;
+    });
+    while (!reading) std::this_thread::yield();
+    long long before = world.engine().Time().frameCount;
+    world.Step(5);
+    EXPECT_EQ(world.engine().Time().frameCount, before + 5) << "the frames go on while the pack is read";
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(Platform::Assets::Get().FindScene("ForestScene"), nullptr) << "nothing half-read is in the database";
+    release = true;
+    ASSERT_TRUE(StepUntil([&] { return answered; }));
+    EXPECT_NE(readOn, std::this_thread::get_id());
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->FirstScene(), "ForestScene");
+    EXPECT_NE(Platform::Assets::Get().FindTemplate("ForestProp"), nullptr);
+}
+
+// Without worker threads the reading runs in the loader's poll on the main thread.
+TEST_F(ContentPacks, WithoutWorkerThreadsThePackIsReadPolledOnTheMainThread) {
+    Install("forest");
+    ReadOnWorkers on;  // and still polled: no workers at all
+    FolderAssetBundleLoader::UseWorkerThreads = false;
+    std::vector<std::thread::id> readOn;
+    loader->OnRead = [&](const std::string&) { readOn.push_back(std::this_thread::get_id()); };
+    auto pack = Get("forest");
+    FolderAssetBundleLoader::UseWorkerThreads = true;
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(readOn, std::vector<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_NE(Platform::Assets::Get().FindScene("ForestScene"), nullptr);
+}
+
+// A reading that goes wrong part-way ends as a load that goes wrong on the main thread: the bad
+// document is reported and left out; a pack left without a scene is no pack, and the manager
+// says it was not loaded.
+TEST_F(ContentPacks, APackThatCannotBeReadWhollyEndsInTheLoadErrors) {
+    ReadOnWorkers on;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> files;
+        bool loads;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"halfbad",
+         {{"Good.json", R"({"scene": "HalfBadScene", "objects": [{"name": "Level"}]})"},
+          {"Bad.json", R"({"template": "Broken", "root": {)"}},
+         true,
+         "Bad.json: malformed JSON"},
+        {"allbad", {{"Only.json", R"({"scene": "AllBadScene", "objects": [)"}}, false, "Content pack allbad holds no scene"},
+    };
+    for (const Case& c : cases) {
+        world.log().Clear();
+        std::filesystem::path folder = world.dataDir() / "Packs" / c.name;
+        std::filesystem::create_directories(folder);
+        for (auto& [file, text] : c.files) std::ofstream(folder / file) << text;
+        auto pack = Get(c.name);
+        EXPECT_EQ(pack != nullptr, c.loads) << c.name;
+        EXPECT_TRUE(world.log().Contains(Platform::LogLevel::Error, c.error)) << c.name;
+        if (!c.loads)
+            EXPECT_TRUE(world.log().Contains(Platform::LogLevel::Error, std::string("Asset bundle with name: ") + c.name + " was not loaded! "));
+        else
+            EXPECT_TRUE(world.log().Contains(Platform::LogLevel::Warning, std::string("Content pack ") + c.name + ": some documents could not be read"));
+    }
+    EXPECT_NE(Platform::Assets::Get().FindScene("HalfBadScene"), nullptr);
+    EXPECT_EQ(Platform::Assets::Get().FindScene("AllBadScene"), nullptr);
+}
+
+// A load that is stopped while its pack is being read leaves nothing behind: the reading ends on
+// its own and is dropped, and its documents never reach the database.
+TEST_F(ContentPacks, ALoadStoppedWhileItsPackIsReadLeavesNothingBehind) {
+    Install("forest");
+    ReadOnWorkers on;
+    std::atomic<bool> release{false}, reading{false};
+    loader->OnRead = [&](const std::string&) {
+        reading = true;
+        while (!release) std::this_thread::yield();
+    };
+    bool answered = false;
+    auto handle = manager->StartRoutine(loader->Load("forest", [&](std::shared_ptr<ContentPack>) { answered = true; }), "test load");
+    while (!reading) std::this_thread::yield();
+    handle.Stop();
+    release = true;
+    world.Step(3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    world.Step(3);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(Platform::Assets::Get().FindScene("ForestScene"), nullptr);
+    EXPECT_TRUE(manager->LoadedAssetBundles().empty());
+    loader->OnRead = nullptr;
+    ASSERT_NE(Get("forest"), nullptr) << "a later request reads it again";
 }
 
 TEST_F(ContentPacks, DownloadCopiesInChunksWithProgressAndEvents) {
