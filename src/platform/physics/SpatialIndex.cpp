@@ -8,10 +8,6 @@
 
 #include <sys/mman.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/engine/Log.h"
 
 namespace Platform {
@@ -228,24 +224,6 @@ const SpatialIndex::Group SpatialIndex::EmptyGroup = [] {
     return g;
 }();
 
-unsigned SpatialIndex::HitsIn(const Group& g, int16_t x, int16_t y) {
-#if defined(__SSE2__)
-    __m128i px = _mm_set1_epi16(x), py = _mm_set1_epi16(y);
-    __m128i lx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.lx));
-    __m128i ly = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.ly));
-    __m128i hx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.hx));
-    __m128i hy = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.hy));
-    __m128i miss = _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi16(lx, px), _mm_cmpgt_epi16(px, hx)),
-                                _mm_or_si128(_mm_cmpgt_epi16(ly, py), _mm_cmpgt_epi16(py, hy)));
-    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(miss, miss))) & 0xFFu;
-#else
-    unsigned hits = 0;
-    for (unsigned l = 0; l < 8; ++l)
-        hits |= static_cast<unsigned>((g.lx[l] <= x) & (x <= g.hx[l]) & (g.ly[l] <= y) & (y <= g.hy[l])) << l;
-    return hits;
-#endif
-}
-
 void SpatialIndex::Grid::Add(size_t cell, const Held& e) {
     Head& head = heads[cell];
     const uint32_t inBlock = perBlock * 8;
@@ -283,8 +261,8 @@ void SpatialIndex::Grid::Drop(size_t cell, int id) {
 }
 
 void SpatialIndex::Grid::Pack() {
-    // Blocks hold nine cells in ten of those that hold anything, as long as they stay within a
-    // few times the boxes held; the rest of a fuller cell goes to the spill.
+    // Blocks hold all the boxes of nineteen cells in twenty of those that hold anything, as long
+    // as they stay within a few times the boxes held; the rest of a fuller cell goes to the spill.
     const size_t cells = Cells();
     size_t held = 0;
     std::vector<uint32_t> counts;
@@ -294,9 +272,9 @@ void SpatialIndex::Grid::Pack() {
     }
     uint32_t want = 1;
     if (!counts.empty()) {
-        size_t nine = counts.size() * 9 / 10;
-        std::nth_element(counts.begin(), counts.begin() + static_cast<long>(nine), counts.end());
-        want = std::clamp<uint32_t>((counts[nine] + 7) / 8, 1, 8);
+        size_t most = counts.size() * 19 / 20;
+        std::nth_element(counts.begin(), counts.begin() + static_cast<long>(most), counts.end());
+        want = std::clamp<uint32_t>((counts[most] + 7) / 8, 1, 8);
     }
     while (want > 1 && cells * want * 8 > 3 * held + 2 * cells + 64) --want;
 

@@ -21,6 +21,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/engine/Math.h"
 
 namespace Platform {
@@ -99,7 +103,23 @@ private:
     static constexpr uint16_t Unshift(int16_t lane) { return static_cast<uint16_t>(lane) ^ 0x8000u; }
     static const Group EmptyGroup;
     // Bit i set when lane i's box holds the point (its shifted steps x, y).
-    static unsigned HitsIn(const Group& g, int16_t x, int16_t y);
+    static unsigned HitsIn(const Group& g, int16_t x, int16_t y) {
+#if defined(__SSE2__)
+        __m128i px = _mm_set1_epi16(x), py = _mm_set1_epi16(y);
+        __m128i lx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.lx));
+        __m128i ly = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.ly));
+        __m128i hx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.hx));
+        __m128i hy = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.hy));
+        __m128i miss = _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi16(lx, px), _mm_cmpgt_epi16(px, hx)),
+                                    _mm_or_si128(_mm_cmpgt_epi16(ly, py), _mm_cmpgt_epi16(py, hy)));
+        return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(miss, miss))) & 0xFFu;
+#else
+        unsigned hits = 0;
+        for (unsigned l = 0; l < 8; ++l)
+            hits |= static_cast<unsigned>((g.lx[l] <= x) & (x <= g.hx[l]) & (g.ly[l] <= y) & (y <= g.hy[l])) << l;
+        return hits;
+#endif
+    }
     struct Head {
         uint32_t count = 0;  // boxes the cell holds
         uint32_t spill = 0, room = 0;  // where its boxes beyond the block lie, in groups
@@ -193,7 +213,7 @@ private:
         const Group* headGroup;  // the current candidate, null when there are no more
         uint32_t headLane;
 
-        void Start(const Grid& g, size_t c, Steps steps, long long& visited) {
+        [[gnu::always_inline]] void Start(const Grid& g, size_t c, Steps steps, long long& visited) {
             grid = &g;
             cell = c;
             next = g.Block(c);
@@ -204,7 +224,7 @@ private:
             y = Shift(steps.y);
             Advance(visited);
         }
-        void Advance(long long& visited) {
+        [[gnu::always_inline]] void Advance(long long& visited) {
             for (;;) {
                 if (hits != 0) {
                     headGroup = batch;
