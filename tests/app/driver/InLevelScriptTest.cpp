@@ -305,7 +305,7 @@ TEST_F(InLevelScript, QuittingAtTheWinKeepsEveryFindAndTheWinCountsOnceOnTheNext
             ASSERT_EQ(Object(d, "Candle2")["state"], "WillCollected") << Object(d, "Candle2").dump();
             EXPECT_EQ(d["win"]["open"], false);
         } else {
-            d = WaitFor([](const Json& s) { return s["win"]["state"] == "Opened"; });
+            d = WaitFor([](const Json& s) { return s["win"].value("state", "") == "Opened"; });
             ASSERT_EQ(d["win"]["state"], "Opened") << d["win"].dump();
             EXPECT_EQ(d["win"]["found"], 8);
         }
@@ -314,7 +314,7 @@ TEST_F(InLevelScript, QuittingAtTheWinKeepsEveryFindAndTheWinCountsOnceOnTheNext
         // The next start: all eight found, won again at once, the counter not yet moved.
         Start(inFlight ? "game-flight-again.log" : "game-win-again.log");
         PlayGarden();
-        d = WaitFor([](const Json& s) { return s["win"]["state"] == "Opened"; });
+        d = WaitFor([](const Json& s) { return s["win"].value("state", "") == "Opened"; });
         EXPECT_EQ(d["episode"]["collected"], 8) << d["episode"].dump();
         for (auto& o : d["objects"]) EXPECT_EQ(o["state"], "Collected") << o.dump();
         ASSERT_EQ(d["win"]["state"], "Opened") << d["win"].dump();
