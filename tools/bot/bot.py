@@ -118,7 +118,7 @@ class Session:
         t = time.monotonic()
         p.extra_glance = ["challenges"]
         try:
-            p.look()
+            p.menu_glance()
             p.dismiss_notices()
             p.go_to_menu()
             p.wait_for_no_level()
@@ -145,7 +145,7 @@ class Session:
     def check_done(self, name, item, seconds=30):
         """After a challenge's Continue the menu shows the challenge tab with the challenge done."""
         p = self.player
-        t0 = p.look()["time"]
+        t0 = p.menu_glance()["time"]
         while True:
             c = p.challenges()
             entry = next((b for b in c.get("buttons", []) if b.get("item") == item and b.get("level") == name), None)
@@ -156,7 +156,7 @@ class Session:
                 raise EpisodeFault("after the win the challenge tab did not show %s of %s as done: %s %s" %
                                    (item, name, p.menu().get("page"), entry))
             self.game.frames(3)
-            p.look()
+            p.menu_glance()
 
     def close(self):
         return self.game.quit()

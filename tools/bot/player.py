@@ -503,6 +503,19 @@ class Player:
 
     # -- the challenges -------------------------------------------------------------------
 
+    # What the player reads in the menu and the challenge windows (the whole dump costs more).
+    MENU_GLANCE = ["inMenu", "gameRunning", "level", "menu", "challenges", "windows", "win", "episode", "camera"]
+
+    def menu_glance(self):
+        self.state = self.game.call({"do": "dump", "only": self.MENU_GLANCE})
+        return self.state
+
+    def tap_menu_button(self, button):
+        """Taps a menu or challenge-window button at its screen point."""
+        self.game.tap(*button["screen"])
+        self.game.frames(2)
+        return self.menu_glance()
+
     def challenges(self, state=None):
         return (state or self.state).get("challenges") or {}
 
@@ -523,13 +536,13 @@ class Player:
                 raise EpisodeFault("the menu has no %s tab" % page)
             if menu.get("state") == "Opened" and self.tappable(tab.get("button")) and \
                     (tapped_at is None or self.state["time"] - tapped_at > 1):
-                self.tap_button(tab["button"])
+                self.tap_menu_button(tab["button"])
                 tapped_at = self.state["time"]
                 continue
             if self.state["time"] - t0 > seconds:
                 raise EpisodeFault("the menu's %s tab did not show within %g game seconds" % (page, seconds))
             self.game.frames(3)
-            self.look()
+            self.menu_glance()
 
     def press_challenge(self, level, item, seconds=120):
         """In the menu's challenge tab: opens the item's group and taps the level's challenge in it,
@@ -547,11 +560,11 @@ class Player:
             ready = c.get("open") and c.get("state") == "Opened" and not self.loading()
             if not ready or (tapped_at is not None and self.state["time"] - tapped_at < 1):
                 self.game.frames(3)
-                self.look()
+                self.menu_glance()
                 continue
             if c.get("view") == "group" and c.get("group") != item:
                 if self.tappable(c.get("back")):
-                    self.tap_button(c["back"])
+                    self.tap_menu_button(c["back"])
                     tapped_at = self.state["time"]
                 continue
             if c.get("view") != "group":
@@ -559,11 +572,11 @@ class Player:
                 if group is None:
                     raise EpisodeFault("the challenge menu has no group for %s" % item)
                 if self.tappable(group.get("button")):
-                    self.tap_button(group["button"])
+                    self.tap_menu_button(group["button"])
                     tapped_at = self.state["time"]
                 else:
                     self.game.frames(3)
-                    self.look()
+                    self.menu_glance()
                 continue
             entry = next((b for b in c.get("buttons", []) if b.get("item") == item and b.get("level") == level), None)
             if entry is None:
@@ -571,11 +584,11 @@ class Player:
             if entry.get("state") == "Locked":
                 raise EpisodeFault("the challenge %s of %s is locked (its level is not open)" % (item, level))
             if self.tappable(entry.get("button")):
-                self.tap_button(entry["button"])
+                self.tap_menu_button(entry["button"])
                 tapped_at = self.state["time"]
             else:  # the group is still sliding in
                 self.game.frames(3)
-                self.look()
+                self.menu_glance()
 
     def start_challenge(self, seconds=60):
         """Taps the start window's Start once the window shows with no loading window over it; the
@@ -586,17 +599,17 @@ class Player:
             if start.get("open") and start.get("state") == "Opened" and not self.loading() and \
                     self.tappable(start.get("start")):
                 title = start.get("title")
-                self.tap_button(start["start"])
+                self.tap_menu_button(start["start"])
                 for _ in range(50):
                     if not (self.challenges().get("start") or {}).get("open"):
                         break
                     self.game.frames(3)
-                    self.look()
+                    self.menu_glance()
                 return title
             if self.state["time"] - t0 > seconds:
                 raise EpisodeFault("no start window showed within %g game seconds" % seconds)
             self.game.frames(3)
-            self.look()
+            self.menu_glance()
 
     # -- after the win -------------------------------------------------------------------
 

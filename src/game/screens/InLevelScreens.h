@@ -5,7 +5,8 @@
 // the win canvas's window (which pauses play while it shows), a challenge set up opens its start
 // window and a challenge lost its lose window (both pause play while they show). Each call goes
 // to the canvas of the loaded scenes; a canvas that is not there only logs, as the ports'
-// defaults do. The loading windows are the load-window manager's. What is not built yet (the information window) only logs.
+// defaults do. The loading windows are the load-window manager's. What is not built yet (the
+// information window) only logs.
 //
 // Every canvas that needs the ports (the game, menu and win canvases) holds a Lease: the first
 // lease installs the ports, the last one to go puts the defaults back (unless someone installed
