@@ -3,6 +3,7 @@
 #include "game/core/GamePorts.h"
 #include "platform/assets/DataAsset.h"
 #include "platform/engine/Log.h"
+#include "platform/services/ServiceFaults.h"
 #include "platform/text/Localization.h"
 
 namespace Quillmere {
@@ -35,6 +36,13 @@ public:
 class StandInAds : public IRewardedAds {
 public:
     void ShowRewarded(const std::string& placement, std::function<void(bool)> done) override {
+        // Scriptable: a fault set for "Ads" (setting or console) makes the advertisement fail.
+        if (Platform::ServiceFault fault = Platform::ServiceFaults::Fault("Ads"); fault != Platform::ServiceFault::None) {
+            Log::Info("[Ads] rewarded advertisement \"" + placement + "\" not shown: " + Platform::ServiceFaultName(fault) +
+                      " (desktop stand-in)");
+            if (done) done(false);
+            return;
+        }
         Log::Info("[Ads] rewarded advertisement \"" + placement + "\" watched (desktop stand-in)");
         if (done) done(true);
     }

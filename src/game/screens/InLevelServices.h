@@ -3,7 +3,8 @@
 // (their look, the present, the reward window, the tool bar's kind), the rewarded advertisement
 // that pays for an offer and the banner, the confirm dialog, and the analytics event of a found
 // booster. Each has a desktop stand-in that really does what can be done now (the present goes
-// to the item catalogue, the advertisement completes at once, the dialog says yes) and logs
+// to the item catalogue, the advertisement completes at once unless a fault is set for "Ads"
+// (Platform::ServiceFaults: then it fails), the dialog says yes) and logs
 // the rest, so every screen can be tried before those parts exist; the part that builds one
 // installs itself here.
 #include <functional>

@@ -2,10 +2,10 @@
 // taps at the dump's screen points: the InLevel fixture with a challenge added to its Garden
 // level (find the apples in 30 seconds). One run wins it from the menu's challenge tab and comes
 // back to that tab with the challenge done; the other lets the countdown run out at an
-// accelerated step, buys more time with the (desktop stand-in) advertisement, loses again and
-// plays it again from the start window. Screenshots of the challenge tab, the group, the start,
-// lose and win windows go to test-output/ChallengeScript/<test>/data/screenshots under the build
-// folder.
+// accelerated step, gets nothing from an advertisement that fails (the stand-in's scripted
+// fault), buys more time with one that is watched, loses again and plays it again from the start
+// window. Screenshots of the challenge tab, the group, the start, lose and win windows go to
+// test-output/ChallengeScript/<test>/data/screenshots under the build folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -207,6 +207,16 @@ TEST_F(ChallengeScript, ARunOutCountdownOffersMoreTimeAndAClosedOfferPlaysTheCha
     EXPECT_EQ(d["challenges"]["countdown"]["seconds"], 0.0);
     EXPECT_EQ(d["gameRunning"], false);
     Screenshot("lose.png");
+
+    // An advertisement that cannot be shown gives nothing: the window stays with its offer.
+    EXPECT_EQ(Send({{"do", "console"}, {"line", "fault Ads no-fill"}})["ok"], true);
+    Tap(d["challenges"]["lose"]["addTime"]);
+    Seconds(1);
+    d = Dump();
+    EXPECT_EQ(d["challenges"]["lose"]["state"], "Opened");
+    EXPECT_EQ(d["challenges"]["lose"]["available"], true);
+    EXPECT_EQ(d["challenges"]["countdown"]["seconds"], 0.0);
+    EXPECT_EQ(Send({{"do", "console"}, {"line", "fault Ads none"}})["ok"], true);
 
     // The advertisement: more time, the same episode plays on.
     Tap(d["challenges"]["lose"]["addTime"]);
