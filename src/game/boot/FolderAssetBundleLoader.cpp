@@ -194,6 +194,21 @@ void FolderAssetBundleLoader::Copy(Request& r, fs::path from, fs::path partial, 
         }
     }
     if (!r.error.empty()) fs::remove_all(partial, ec);
+    // A Load that waits for this pack gets it read here, before the main thread next looks.
+    std::shared_ptr<PackRead> next;
+    {
+        std::lock_guard lock(r.handOver);
+        r.copyOver = true;
+        next = std::move(r.thenRead);
+    }
+    if (next) {
+        if (r.error.empty()) {
+            ReadPack(*next);
+        } else {
+            next->problem = "the download failed";
+            next->done = true;
+        }
+    }
     r.workerDone = true;
 }
 
@@ -214,10 +229,15 @@ void FolderAssetBundleLoader::ReadPack(PackRead& r) {
     r.done = true;
 }
 
-std::shared_ptr<FolderAssetBundleLoader::PackRead> FolderAssetBundleLoader::StartRead(const std::string& assetName) {
+std::shared_ptr<FolderAssetBundleLoader::PackRead> FolderAssetBundleLoader::MakeRead(const std::string& assetName) {
     auto read = std::make_shared<PackRead>();
     read->name = assetName;
     read->folder = device / assetName;
+    return read;
+}
+
+std::shared_ptr<FolderAssetBundleLoader::PackRead> FolderAssetBundleLoader::StartRead(const std::string& assetName) {
+    auto read = MakeRead(assetName);
     if (UseWorkerThreads && ReadOnWorkerThreads) read->worker = std::thread([this, r = read.get()] { ReadPack(*r); });
     else read->pending = true;
     reads.push_back(read);
@@ -264,24 +284,37 @@ Platform::Routine FolderAssetBundleLoader::Load(std::string assetName, BundleEve
         if (bundleEvent) bundleEvent(nullptr);
         co_return;
     }
+    std::shared_ptr<PackRead> read;
     if (!IsDownloaded(assetName)) {
         auto request = GetOrStartRequest(assetName);
+        if (request && request->worker.joinable() && ReadOnWorkerThreads) {
+            // The copying worker reads the pack as soon as it is in place.
+            auto pending = MakeRead(assetName);
+            std::lock_guard lock(request->handOver);
+            if (!request->copyOver && !request->thenRead) {
+                request->thenRead = pending;
+                reads.push_back(pending);
+                read = pending;
+            }
+        }
         std::function<bool()> finished = [request] { return request && request->finished; };
         if (request) co_await Platform::WaitUntil(finished);
         if (!request || !request->ok) {
+            if (read) std::erase(reads, read);
             if (bundleEvent) bundleEvent(nullptr);
             co_return;
         }
     }
     std::shared_ptr<ContentPack> pack;
     if (!IsDownloaded(assetName)) {
+        if (read) std::erase(reads, read);
         co_await Platform::WaitFrames(1);
         if (bundleEvent) bundleEvent(pack);
         co_return;
     }
     // The files are read and parsed off the main thread; loading takes at least a frame, as it
     // does from an archive.
-    std::shared_ptr<PackRead> read = StartRead(assetName);
+    if (!read) read = StartRead(assetName);
     co_await Platform::WaitFrames(1);
     std::function<bool()> readDone = [read] { return read->done.load(); };
     co_await Platform::WaitUntil(readDone);

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +64,19 @@ public:
     std::function<void(const std::string& assetName)> OnRead;
 
 private:
+    // The reading of a pack on the device, for one Load.
+    struct PackRead {
+        std::string name;
+        std::filesystem::path folder;
+        std::atomic<bool> done{false};
+        bool pending = false;  // no worker: Poll() reads
+        std::string problem;   // the folder was refused (written before done)
+        ContentPack::Reading reading;
+        std::thread worker;
+    };
+    void ReadPack(PackRead& read);
+    std::shared_ptr<PackRead> MakeRead(const std::string& assetName);
+    std::shared_ptr<PackRead> StartRead(const std::string& assetName);
     struct Request {
         std::string name;
         uint64_t total = 0;
@@ -76,19 +90,11 @@ private:
         std::thread worker;
         bool copyPending = false;  // no worker: Poll() copies
         std::filesystem::path from, partial, to;
+        // A Load waiting for this download has its pack read by the worker right after the copy.
+        std::mutex handOver;
+        bool copyOver = false;              // under handOver
+        std::shared_ptr<PackRead> thenRead;  // under handOver
     };
-    // The reading of a pack on the device, for one Load.
-    struct PackRead {
-        std::string name;
-        std::filesystem::path folder;
-        std::atomic<bool> done{false};
-        bool pending = false;  // no worker: Poll() reads
-        std::string problem;   // the folder was refused (written before done)
-        ContentPack::Reading reading;
-        std::thread worker;
-    };
-    void ReadPack(PackRead& read);
-    std::shared_ptr<PackRead> StartRead(const std::string& assetName);
 
     std::shared_ptr<Request> GetOrStartRequest(const std::string& assetName);
     void Copy(Request& request, std::filesystem::path from, std::filesystem::path partial, std::filesystem::path to);

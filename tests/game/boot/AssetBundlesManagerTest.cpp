@@ -139,6 +139,20 @@ TEST_F(ContentPacks, APackIsReadOffTheMainThreadWhileTheFramesGoOn) {
     EXPECT_NE(Platform::Assets::Get().FindTemplate("ForestProp"), nullptr);
 }
 
+// A pack fetched for a load is read by the worker that copied it, as soon as it is in place.
+TEST_F(ContentPacks, APackFetchedForALoadIsReadByItsDownloadWorker) {
+    ReadOnWorkers on;
+    std::thread::id copiedOn, readOn;
+    loader->OnChunk = [&](const std::string&, uint64_t, uint64_t) { copiedOn = std::this_thread::get_id(); };
+    loader->OnRead = [&](const std::string&) { readOn = std::this_thread::get_id(); };
+    auto pack = Get("meadow");
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->FirstScene(), "MeadowScene");
+    EXPECT_EQ(readOn, copiedOn);
+    EXPECT_NE(readOn, std::this_thread::get_id());
+    EXPECT_EQ(started, std::vector<std::string>{"meadow"});
+}
+
 // Without worker threads the reading runs in the loader's poll on the main thread.
 TEST_F(ContentPacks, WithoutWorkerThreadsThePackIsReadPolledOnTheMainThread) {
     Install("forest");
