@@ -218,6 +218,30 @@ TEST_F(ChallengeScreensTest, ADoneChallengeCanBePlayedAgainAndOneOfAClosedLevelI
     EXPECT_EQ(countdown()->data(), done);
 }
 
+TEST_F(ChallengeScreensTest, WithNoChallengesThereAreNoGroupsAndNoneOpens) {
+    ChallengeLevelsCanvas* page = Page();
+    EXPECT_TRUE(page->Groups.empty());
+    EXPECT_TRUE(page->btns.empty());
+    QmTest::LogCapture log;
+    page->OpenGroup("Apple");
+    w.world().Step(2);
+    EXPECT_FALSE(page->GroupOpen());
+    EXPECT_TRUE(page->nowGroup.empty());
+}
+
+TEST_F(ChallengeScreensTest, AStateWithoutItsEntryShowsNoneOfTheStateObjects) {
+    auto done = Add(w.Garden(), "Apple");
+    done->SetCompleted(true);
+    ChallengeLevelsCanvas* page = Page();
+    Quillmere::ChallengeLevelBtn& b = *page->btns[0];
+    ASSERT_TRUE(Shown(StateOf(b, ChallengeData::States::Done).Objects));
+    std::erase_if(b.States, [](const auto& s) { return s.state == ChallengeData::States::Done; });
+    b.UpdateDynamicUI();
+    for (auto& entry : b.States)
+        for (auto& o : entry.Objects) EXPECT_FALSE(o->ActiveSelf()) << o->Path();
+    EXPECT_TRUE(b.StyleButton->interactable);  // still playable
+}
+
 TEST_F(ChallengeScreensTest, AMissingSecondsWordLeavesTheNumberAndASpace) {
     EXPECT_EQ(Quillmere::ChallengeArt::TimeText(120), "120 ");
     auto c = Add(w.Garden(), "Apple", 120);
@@ -256,6 +280,7 @@ TEST_F(ChallengeScreensTest, TheStartWindowShowsTheChallengeAndClosingItStartsTh
 
 TEST_F(ChallengeScreensTest, LosingWatchingTheAdAndLosingAgainOffersTheTimeAgainThenACloseReloads) {
     auto c = Add(w.Garden(), "Apple", 5);
+    Quillmere::GameManager::Instance()->AddTimeAfterAdOnLose = 4;  // (30 by default)
     Play(c);
     Begin();
     ASSERT_TRUE(w.StepUntil([&] { return Opened(lose()); }, 2000));
