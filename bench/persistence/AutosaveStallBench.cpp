@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -27,6 +28,7 @@
 #include "game/persistence/CloudSaveData.h"
 #include "game/persistence/CloudSaveManager.h"
 #include "game/persistence/GoogleCloudSaveProvider.h"
+#include "game/persistence/StoreDictionary.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/SavedGames.h"
@@ -215,5 +217,41 @@ void BM_AutosaveTextOnMainThread(benchmark::State& state) { Run(state, true); }
 
 BENCHMARK(BM_AutosaveSnapshotOnMainThread)->ArgName("cloud_upload")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_AutosaveTextOnMainThread)->ArgName("cloud_upload")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace
+
+namespace {
+
+// What the store's change notes cost the frames that write: setting values in the store next to
+// setting them in a plain map, the same keys in the same order (a save between rounds lets the
+// notes start again, as an autosave does).
+void BM_StoreWritesNextToAPlainMap(benchmark::State& state) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 10000; ++i) keys.push_back("Key." + std::to_string(i));
+    VeskSaveSystem::StoreDictionary<int> store;
+    std::map<std::string, int> plain;
+    for (int i = 0; i < 10000; ++i) {
+        store.Set(keys[i], i);
+        plain[keys[i]] = i;
+    }
+    double storeSeconds = 0, plainSeconds = 0;
+    int round = 0;
+    for (auto _ : state) {
+        store.Freeze();  // the autosave before this stretch of play
+        ++round;
+        auto t = Clock::now();
+        for (int k = 0; k < 1000; ++k) store.Set(keys[(round * 131 + k * 167) % 10000], round + k);
+        storeSeconds += std::chrono::duration<double>(Clock::now() - t).count();
+        t = Clock::now();
+        for (int k = 0; k < 1000; ++k) plain[keys[(round * 131 + k * 167) % 10000]] = round + k;
+        plainSeconds += std::chrono::duration<double>(Clock::now() - t).count();
+    }
+    benchmark::DoNotOptimize(plain);
+    double n = static_cast<double>(state.iterations()) * 1000;
+    state.counters["store_set_ns"] = storeSeconds / n * 1e9;
+    state.counters["plain_map_set_ns"] = plainSeconds / n * 1e9;
+    state.counters["store_vs_plain_map"] = plainSeconds > 0 ? storeSeconds / plainSeconds : 0;
+}
+BENCHMARK(BM_StoreWritesNextToAPlainMap)->Iterations(200);
 
 }  // namespace
