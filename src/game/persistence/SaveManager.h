@@ -52,8 +52,8 @@ public:
     std::string XORCipherPasswordSetting = "Save.CipherPassword";
     bool SaveOnApplicationUnfocus = true;
     bool DebugLogs = true;
-    // Where the save text is made: on the main thread (the text then also serves the cloud
-    // upload), or from a snapshot on the worker (the default: the shorter stall).
+    // Where the save text is made: on the main thread, or from a snapshot on the worker (the
+    // default: the shorter stall). Either way the one text serves the file and the cloud upload.
     bool SerializeOnMainThread = false;
 
     struct SaveEvents {
