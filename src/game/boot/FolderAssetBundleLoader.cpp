@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -66,7 +67,7 @@ std::string FolderAssetBundleLoader::CheckPackFolder(const fs::path& folder, uin
     return {};
 }
 
-std::shared_ptr<FolderAssetBundleLoader::Request> FolderAssetBundleLoader::GetOrStartRequest(const std::string& assetName) {
+std::shared_ptr<FolderAssetBundleLoader::Request> FolderAssetBundleLoader::GetOrStartRequest(const std::string& assetName, bool background) {
     if (auto it = requests.find(assetName); it != requests.end()) return it->second;
     if (!CheckPackName(assetName) || IsDownloaded(assetName)) return nullptr;
     std::error_code ec;
@@ -90,7 +91,11 @@ std::shared_ptr<FolderAssetBundleLoader::Request> FolderAssetBundleLoader::GetOr
     fs::path partial = device / (assetName + ".partial");
     fs::path to = device / assetName;
     if (UseWorkerThreads) {
-        request->worker = std::thread([this, r = request.get(), from, partial, to] { Copy(*r, from, partial, to); });
+        request->worker = std::thread([this, r = request.get(), from, partial, to, background] {
+            // This thread only: a raised nice value lowers its share of the processor.
+            if (background) (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), ::getpriority(PRIO_PROCESS, 0) + BackgroundNice);
+            Copy(*r, from, partial, to);
+        });
     } else {
         request->copyPending = true;
         request->from = from;
@@ -271,7 +276,7 @@ void FolderAssetBundleLoader::Poll() {
 }
 
 Platform::Routine FolderAssetBundleLoader::Download(std::string assetName) {
-    auto request = GetOrStartRequest(assetName);
+    auto request = GetOrStartRequest(assetName, true);
     if (!request) co_return;
     // Conditions are named before they are awaited: GCC 12 mis-destroys a lambda converted to a
     // temporary inside a co_await expression when the routine is stopped while it waits.

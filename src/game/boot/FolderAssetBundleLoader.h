@@ -4,6 +4,7 @@
 // Downloading copies a pack folder from the delivery folder into the device folder in chunks
 // on a worker thread (into "<name>.partial", renamed when complete, so a broken copy never
 // counts as downloaded); the main thread reads its progress and hands completion over in Poll().
+// Downloads nobody waits for (pre-downloads) copy at a lower priority than the game.
 // Loading a pack on the device can read and parse its files on a worker thread too
 // (ReadOnWorkerThreads), while the frames go on; the documents are added to the asset database
 // on the main thread once read.
@@ -31,6 +32,8 @@ namespace Quillmere {
 
 class FolderAssetBundleLoader : public IAssetBundleLoader {
 public:
+    // How much lower (in nice steps) a background download's worker runs than the game.
+    static constexpr int BackgroundNice = 10;
     // Called on the worker after each chunk with the bytes copied so far (tests hold it there).
     using ChunkHook = std::function<void(const std::string& assetName, uint64_t copied, uint64_t total)>;
 
@@ -96,7 +99,9 @@ private:
         std::shared_ptr<PackRead> thenRead;  // under handOver
     };
 
-    std::shared_ptr<Request> GetOrStartRequest(const std::string& assetName);
+    // A background request (a pre-download nobody waits for yet) copies at a lower priority, so
+    // that it yields the processor to the game and to the loads it waits on.
+    std::shared_ptr<Request> GetOrStartRequest(const std::string& assetName, bool background = false);
     void Copy(Request& request, std::filesystem::path from, std::filesystem::path partial, std::filesystem::path to);
     void Finish(Request& request);
 

@@ -2,6 +2,10 @@
 
 #include <atomic>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <thread>
 
 #include "game/boot/AssetDownloadVisualizer.h"
@@ -151,6 +155,23 @@ TEST_F(ContentPacks, APackFetchedForALoadIsReadByItsDownloadWorker) {
     EXPECT_EQ(readOn, copiedOn);
     EXPECT_NE(readOn, std::this_thread::get_id());
     EXPECT_EQ(started, std::vector<std::string>{"meadow"});
+}
+
+// A pre-download nobody waits for copies at a lower priority than the game; a load's copy does not.
+TEST_F(ContentPacks, APreDownloadCopiesAtALowerPriorityThanALoad) {
+    std::map<std::string, int> nice;
+    std::mutex m;
+    loader->OnChunk = [&](const std::string& name, uint64_t, uint64_t) {
+        std::lock_guard lock(m);
+        nice[name] = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    };
+    int game = ::getpriority(PRIO_PROCESS, 0);
+    AssetBundlesManager::ForceDownloadAssetBundle("forest");
+    ASSERT_TRUE(StepUntil([] { return AssetBundlesManager::IsDownloaded("forest"); }));
+    ASSERT_NE(Get("meadow"), nullptr);
+    std::lock_guard lock(m);
+    EXPECT_EQ(nice["forest"], std::min(game + FolderAssetBundleLoader::BackgroundNice, 19));
+    EXPECT_EQ(nice["meadow"], game);
 }
 
 // Without worker threads the reading runs in the loader's poll on the main thread.
