@@ -86,8 +86,8 @@ bool Application::Init(const AppOptions& o) {
     // without threads works the same way).
     VeskSaveSystem::SaveManager::UseWorkerThreads = !options.sameThread;
     FolderAssetBundleLoader::UseWorkerThreads = !options.sameThread;
-    FolderAssetBundleLoader::ReadOnWorkerThreads = !options.sameThread && !getenv("QM_AB_SYNCREAD");
-    ContentLoader::UseWorkerThreads = !options.sameThread && !getenv("QM_AB_SYNCDOCS");
+    FolderAssetBundleLoader::ReadOnWorkerThreads = !options.sameThread;
+    ContentLoader::UseWorkerThreads = !options.sameThread;
     // No browser pops up from a run without a window: the address is logged instead.
     if (options.headless)
         Platform::UrlOpener::SetHandler([](const std::string& url) { Log::Info("Open URL (no browser in a headless run): " + url); });
