@@ -105,6 +105,7 @@ void ChallengeLevelBtn::UpdateStaticUI() {
 
 void ChallengeLevelBtn::UpdateDynamicUI() {
     LevelBtn::UpdateDynamicUI();
+    if (Platform::Text* reason = ReasonText.Get(); reason && level) reason->SetText(level->isAvailable() ? "" : level->UnAvailableReason());
     for (State& s : States)
         for (auto& o : s.Objects)
             if (Platform::SceneObject* object = o.Get()) object->SetActive(false);
@@ -126,6 +127,7 @@ void ChallengeLevelBtn::Describe(Platform::FieldVisitor& f) {
     f("TimeText", TimeText);
     f("States", States);
     f("StickerpackHolder", StickerpackHolder);
+    f("ReasonText", ReasonText);
 }
 
 // ---- ChallengeLevelsCanvas
@@ -323,15 +325,21 @@ ChallengeLevelBtn* ChallengeLevelBtn::Build(Platform::SceneObject& parent, const
     taskPanel->minWidth = 200;
     taskPanel->maxWidth = 960 - left - 40;
     btn->TaskText = taskPanel;
-    Platform::Image* hourglass = Panel(o, "Hourglass", Place{{0, 0}, {0, 0}, {0, 0}, {left, 30}, {64, 64}}, Platform::Color::White());
+    // The time while the challenge can be played; why not, while its level is closed.
+    Platform::SceneObject* timeRow = Rect(o, "TimeRow", Place{{0, 0}, {0, 0}, {0, 0}, {left, 30}, {380, 64}});
+    Platform::Image* hourglass = Panel(*timeRow, "Hourglass", Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {64, 64}},
+                                       Platform::Color::White());
     ChallengeSprite(hourglass, Platform::SpriteLoader::Find("Hourglass"));
     hourglass->preserveAspect = true;
-    btn->TimeText = Label(o, "Time", Place{{0, 0}, {0, 0}, {0, 0}, {left + 80, 30}, {300, 64}}, "", 46, Platform::Color::White(),
+    btn->TimeText = Label(*timeRow, "Time", Place{{0, 0}, {1, 1}, {0, 0.5f}, {80, 0}, {-80, 0}}, "", 46, Platform::Color::White(),
                           Platform::TextAlign::MiddleLeft);
+    btn->ReasonText = Label(o, "Reason", Place{{0, 0}, {1, 0}, {0, 0}, {left, 16}, {-left - 260, 90}}, "", 30, Hex("#ffd2c2"),
+                            Platform::TextAlign::MiddleLeft);
     btn->StickerpackHolder = Rect(o, "Stickers", Place{{1, 1}, {1, 1}, {1, 1}, {-60, -40}, {200, 100}});
 
     // One look per state: a closed level is shaded and says so; the others tell what a tap does.
     Platform::Image* shade = Panel(o, "LockedShade", Fill(), Hex("#0b1020a0"));
+    btn->ReasonText->Object().SetAsLastSibling();  // over the shade
     Platform::SceneObject* locked = ChallengeBadge(o, "Locked", "Menu.Locked", "Locked", Hex("#8f9bb8"));
     Platform::SceneObject* retry = ChallengeBadge(o, "Retry", "Challenge.Retry", "Try again", Hex("#f2c94c"));
     Platform::SceneObject* play = ChallengeBadge(o, "Play", "Menu.Play", "Play", Hex("#7ccf6a"));
@@ -339,10 +347,10 @@ ChallengeLevelBtn* ChallengeLevelBtn::Build(Platform::SceneObject& parent, const
     Platform::Image* tick = Panel(*done, "Tick", Place{{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {70, 70}}, Platform::Color::White());
     ChallengeSprite(tick, Platform::SpriteLoader::Find("Tick"));
     tick->preserveAspect = true;
-    btn->States = {{ChallengeStates::Locked, {&shade->Object(), locked}},
-                   {ChallengeStates::OpenedForRetry, {retry}},
-                   {ChallengeStates::Opened, {play}},
-                   {ChallengeStates::Done, {done}}};
+    btn->States = {{ChallengeStates::Locked, {&shade->Object(), locked, &btn->ReasonText->Object()}},
+                   {ChallengeStates::OpenedForRetry, {retry, timeRow}},
+                   {ChallengeStates::Opened, {play, timeRow}},
+                   {ChallengeStates::Done, {done, timeRow}}};
     o.SetActive(false);
     return btn;
 }

@@ -74,6 +74,7 @@ public:
     std::vector<State> States;
     Platform::Ref<Platform::SceneObject> StickerpackHolder;
     Platform::Ref<Platform::SceneObject> currentStickerpack;
+    Platform::Ref<Platform::Text> ReasonText;  // optional: why the level is closed, while it is
 
     std::shared_ptr<ChallengeData> challengeData() const { return std::dynamic_pointer_cast<ChallengeData>(data); }
 

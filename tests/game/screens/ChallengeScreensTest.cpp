@@ -205,6 +205,9 @@ TEST_F(ChallengeScreensTest, ADoneChallengeCanBePlayedAgainAndOneOfAClosedLevelI
     EXPECT_TRUE(Shown(StateOf(third, ChallengeData::States::Locked).Objects));
     EXPECT_FALSE(Shown(StateOf(third, ChallengeData::States::Opened).Objects));
     EXPECT_FALSE(third.StyleButton->interactable);
+    EXPECT_EQ(third.ReasonText->text, Orchard()->UnAvailableReason());  // why, instead of the time
+    EXPECT_FALSE(third.TimeText->Object().IsActiveInHierarchy());
+    EXPECT_TRUE(first.TimeText->Object().IsActiveInHierarchy());
     EXPECT_EQ(first.TimeText->text, Quillmere::ChallengeArt::TimeText(45));
     EXPECT_EQ(first.Title->text, "Garden");
 
