@@ -65,9 +65,13 @@ protected:
 TEST_F(LocalSave, AFreshInstallCreatesAnEmptyFileAndANamedSave) {
     auto* m = Manager();
     EXPECT_FALSE(m->DataLoaded());
+    // Held, so the empty file cannot be read before the checks below see the load running.
+    m->HoldWorkerForTest(true);
     m->Load("DefaultSave", true);
+    world.Step(2);
     EXPECT_TRUE(m->IsLoading);
     EXPECT_EQ(m->successfullyLoaded, -1);
+    m->HoldWorkerForTest(false);
     saves.Settle(*m);
     EXPECT_FALSE(m->IsLoading);
     EXPECT_EQ(m->successfullyLoaded, 1);
