@@ -1,25 +1,39 @@
 // Point queries ("which collider is on top at this point?") through the spatial index, against
 // the flat scan a simple engine would do: every collider's bounding box from the top down, the
-// exact shape test only on a box hit. Both sides answer the same question for the same points
-// and their answers are compared. Queries alternate one by one with the scan, so the index is
-// measured cold, as a tap finds it after a frame of other work; which side goes first swaps
-// from one query to the next, so the exact test of the answer, which both sides make, finds
-// the shape in memory as often on either side. Colliders of mixed size (a
-// level-sized background, a few large props, many small objects) at the same density at every
-// size: 10,000 colliders fill a 100 x 100 world.
+// exact shape test only on a box hit; and against the same scan written without a branch per
+// box, as a tuned engine would (blocks of box tests turned into a mask, the exact test only on
+// its hits, the same order). All three answer the same question for the same points and their
+// answers are compared on every query. Queries alternate one by one between the sides, so the
+// index is measured cold, as a tap finds it after a frame of other work; the order of the sides
+// changes from one query to the next through all their orders, so the exact test of the answer,
+// which every side makes, finds the shape in memory as often on any side. Colliders of mixed
+// size (a level-sized background, a few large props, many small objects) at the same density at
+// every size: 10,000 colliders fill a 100 x 100 world.
 //
-// Counters: index_ns and scan_ns per query (the clock's own cost, measured in the same run,
-// taken off each timed query), "speedup" = scan time over index time, and nodes_visited: the
-// index entries a query looked at.
+// Counters: index_ns, scan_ns and branchfree_scan_ns per query (the clock's own cost, measured
+// in the same run, taken off each timed query), "speedup" = scan time over index time (the
+// goal's ratio), "speedup_vs_branchfree_scan" = branch-free scan time over index time, and
+// nodes_visited: the index entries a query looked at.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider2D.h"
@@ -70,6 +84,7 @@ struct Box {
     Vec2 lo, hi;
     bool Contains(Vec2 p) const { return p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y; }
 };
+static_assert(sizeof(Box) == 4 * sizeof(float), "the branch-free scan loads a box as four floats");
 
 struct IndexScene {
     std::vector<Shape> shapes;
@@ -104,37 +119,80 @@ struct IndexScene {
             if (boxes[i].Contains(p) && Contains(shapes[i], p)) return i;
         return -1;
     }
+    // The same scan without a branch per box: a block of 64 boxes from the top down gives a mask
+    // of the boxes holding the point, then its hits get the exact test from the highest down.
+    // Same order, same tests, same answer: the scan a tuned engine would do. With SSE a box's
+    // four edge tests are one compare (the upper edges' signs flipped: -hi <= -p is p <= hi).
+    int ByBranchFreeScan(Vec2 p) const {
+        constexpr int kBlock = 64;
+#if defined(__SSE2__)
+        const __m128 q = _mm_setr_ps(p.x, p.y, -p.x, -p.y);
+        const __m128 flip = _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
+#endif
+        for (int end = static_cast<int>(boxes.size()); end > 0; end -= kBlock) {
+            int base = std::max(0, end - kBlock);
+            uint64_t hits = 0;
+            for (int j = base; j < end; ++j) {
+#if defined(__SSE2__)
+                __m128 b = _mm_xor_ps(_mm_loadu_ps(reinterpret_cast<const float*>(&boxes[j])), flip);
+                uint64_t in = _mm_movemask_ps(_mm_cmple_ps(b, q)) == 15;
+#else
+                const Box& b = boxes[j];
+                uint64_t in = (p.x >= b.lo.x) & (p.y >= b.lo.y) & (p.x <= b.hi.x) & (p.y <= b.hi.y);
+#endif
+                hits |= in << (j - base);
+            }
+            while (hits != 0) {
+                int top = 63 - std::countl_zero(hits);
+                if (Contains(shapes[base + top], p)) return base + top;
+                hits &= ~(uint64_t{1} << top);
+            }
+        }
+        return -1;
+    }
 };
 
-// Times the index and the scan one call each for the same point, the first side swapping from
-// one point to the next; returns false if their answers differ.
-template <class A, class B>
-bool Alternate(benchmark::State& state, size_t pointCount, A&& indexSide, B&& scanSide, double& indexTime,
-               double& scanTime, long long& queries) {
+// One query on every side for the same point, in the given order, each call timed on its own
+// (less the clock's cost) and added to its side's time; the answers are left in `answers`.
+template <class R, class Sides, size_t N>
+void TimeSides(Sides& sides, const std::array<int, N>& order, size_t k, double clockCost,
+               std::array<R, N>& answers, std::array<double, N>& times) {
+    std::array<Clock::time_point, N + 1> t;
+    t[0] = Clock::now();
+    for (size_t slot = 0; slot < N; ++slot) {
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            ((order[slot] == static_cast<int>(I) ? (void)(answers[I] = std::get<I>(sides)(k)) : void()), ...);
+        }(std::make_index_sequence<N>());
+        t[slot + 1] = Clock::now();
+    }
+    benchmark::DoNotOptimize(answers);
+    for (size_t slot = 0; slot < N; ++slot)
+        times[order[slot]] += std::max(0.0, std::chrono::duration<double>(t[slot + 1] - t[slot]).count() - clockCost);
+}
+
+// Times every side one call each for the same point, the order of the sides moving through all
+// their orders from one point to the next (two sides: first one, then the other), so every side
+// goes first, and finds the answer's shape cold, as often as any other. Side 0 is the index;
+// returns false, with the benchmark skipped as an error, if any side's answer differs from its.
+template <class... Sides>
+bool Alternate(benchmark::State& state, size_t pointCount, std::array<double, sizeof...(Sides)>& times,
+               long long& queries, const std::array<const char*, sizeof...(Sides)>& disagree, Sides&&... side) {
+    constexpr size_t N = sizeof...(Sides);
+    using R = std::common_type_t<decltype(side(size_t{0}))...>;
+    auto sides = std::forward_as_tuple(side...);
+    std::array<int, N> order;
+    std::iota(order.begin(), order.end(), 0);
     const double clockCost = ClockCost();
     size_t i = 0;
     for (auto _ : state) {
-        size_t k = i % pointCount;
-        bool indexFirst = i++ % 2 == 0;
-        decltype(indexSide(k)) fromIndex{};
-        decltype(scanSide(k)) fromScan{};
-        auto t0 = Clock::now();
-        if (indexFirst) fromIndex = indexSide(k);
-        else fromScan = scanSide(k);
-        auto t1 = Clock::now();
-        if (indexFirst) fromScan = scanSide(k);
-        else fromIndex = indexSide(k);
-        auto t2 = Clock::now();
-        benchmark::DoNotOptimize(fromIndex);
-        benchmark::DoNotOptimize(fromScan);
-        if (fromIndex != fromScan) {
-            state.SkipWithError("index and scan disagree");
-            return false;
-        }
-        double first = std::max(0.0, std::chrono::duration<double>(t1 - t0).count() - clockCost);
-        double second = std::max(0.0, std::chrono::duration<double>(t2 - t1).count() - clockCost);
-        indexTime += indexFirst ? first : second;
-        scanTime += indexFirst ? second : first;
+        std::array<R, N> answers{};
+        TimeSides(sides, order, i++ % pointCount, clockCost, answers, times);
+        for (size_t s = 1; s < N; ++s)
+            if (answers[s] != answers[0]) {
+                state.SkipWithError(disagree[s]);
+                return false;
+            }
+        std::next_permutation(order.begin(), order.end());  // after the last order, the first again
     }
     queries = static_cast<long long>(i);
     return true;
@@ -150,61 +208,59 @@ void Report(benchmark::State& state, double indexTime, double scanTime, long lon
 
 void BM_PointQuery(benchmark::State& state) {
     IndexScene s(static_cast<int>(state.range(0)));
-    double indexTime = 0, scanTime = 0;
+    std::array<double, 3> times{};
     long long queries = 0;
     long long visitedBefore = s.index.NodesVisited();
-    if (!Alternate(state, s.points.size(), [&](size_t k) { return s.ByIndex(s.points[k]); },
-                   [&](size_t k) { return s.ByScan(s.points[k]); }, indexTime, scanTime, queries))
+    if (!Alternate(state, s.points.size(), times, queries,
+                   {"", "index and scan disagree", "index and branch-free scan disagree"},
+                   [&](size_t k) { return s.ByIndex(s.points[k]); }, [&](size_t k) { return s.ByScan(s.points[k]); },
+                   [&](size_t k) { return s.ByBranchFreeScan(s.points[k]); }))
         return;
-    Report(state, indexTime, scanTime, queries, static_cast<double>(s.index.NodesVisited() - visitedBefore));
+    Report(state, times[0], times[1], queries, static_cast<double>(s.index.NodesVisited() - visitedBefore));
+    double q = static_cast<double>(std::max(1LL, queries));
+    state.counters["branchfree_scan_ns"] = times[2] * 1e9 / q;
+    state.counters["speedup_vs_branchfree_scan"] = times[0] > 0 ? times[2] / times[0] : 0;
 }
 BENCHMARK(BM_PointQuery)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // How the query cost grows with the number of colliders at the same density: the scenes of
-// 1k, 10k and 100k colliders take turns query by query, each query beside its own scan as in
-// BM_PointQuery, so every size is measured equally cold. "growth_100k_vs_1k" is the index's
+// 1k, 10k and 100k colliders take turns query by query, each query beside its own two scans as
+// in BM_PointQuery, so every size is measured equally cold. "growth_100k_vs_1k" is the index's
 // time per query at 100k over its time at 1k (log n growth keeps it near 100k's log over 1k's).
 void BM_PointQueryGrowth(benchmark::State& state) {
     IndexScene scenes[3] = {IndexScene(1000), IndexScene(10000), IndexScene(100000)};
     const double clockCost = ClockCost();
-    double indexTime[3] = {}, scanTime[3] = {};
+    std::array<double, 3> times[3] = {};  // per scene: index, scan, branch-free scan
+    std::array<int, 3> order = {0, 1, 2};
     size_t i = 0;
     for (auto _ : state) {
         size_t k = i % scenes[0].points.size();
         for (int turn = 0; turn < 3; ++turn) {
-            IndexScene& s = scenes[(turn + i) % 3];
-            Vec2 p = s.points[k];
-            bool indexFirst = i % 2 == 0;
-            int fromIndex = -2, fromScan = -2;
-            auto t0 = Clock::now();
-            if (indexFirst) fromIndex = s.ByIndex(p);
-            else fromScan = s.ByScan(p);
-            auto t1 = Clock::now();
-            if (indexFirst) fromScan = s.ByScan(p);
-            else fromIndex = s.ByIndex(p);
-            auto t2 = Clock::now();
-            benchmark::DoNotOptimize(fromIndex);
-            benchmark::DoNotOptimize(fromScan);
-            if (fromIndex != fromScan) {
-                state.SkipWithError("index and scan disagree");
+            size_t which = (turn + i) % 3;
+            IndexScene& s = scenes[which];
+            auto sides = std::make_tuple([&](size_t n) { return s.ByIndex(s.points[n]); },
+                                         [&](size_t n) { return s.ByScan(s.points[n]); },
+                                         [&](size_t n) { return s.ByBranchFreeScan(s.points[n]); });
+            std::array<int, 3> answers{};
+            TimeSides(sides, order, k, clockCost, answers, times[which]);
+            if (answers[1] != answers[0] || answers[2] != answers[0]) {
+                state.SkipWithError(answers[1] != answers[0] ? "index and scan disagree"
+                                                             : "index and branch-free scan disagree");
                 return;
             }
-            size_t which = static_cast<size_t>(&s - scenes);
-            double first = std::max(0.0, std::chrono::duration<double>(t1 - t0).count() - clockCost);
-            double second = std::max(0.0, std::chrono::duration<double>(t2 - t1).count() - clockCost);
-            indexTime[which] += indexFirst ? first : second;
-            scanTime[which] += indexFirst ? second : first;
         }
+        std::next_permutation(order.begin(), order.end());
         ++i;
     }
     double q = static_cast<double>(std::max<size_t>(1, i));
     const char* sizes[3] = {"1k", "10k", "100k"};
     for (int s = 0; s < 3; ++s) {
-        state.counters[std::string("index_ns_") + sizes[s]] = indexTime[s] * 1e9 / q;
-        state.counters[std::string("scan_ns_") + sizes[s]] = scanTime[s] * 1e9 / q;
+        state.counters[std::string("index_ns_") + sizes[s]] = times[s][0] * 1e9 / q;
+        state.counters[std::string("scan_ns_") + sizes[s]] = times[s][1] * 1e9 / q;
+        state.counters[std::string("branchfree_scan_ns_") + sizes[s]] = times[s][2] * 1e9 / q;
     }
-    state.counters["growth_100k_vs_1k"] = indexTime[0] > 0 ? indexTime[2] / indexTime[0] : 0;
-    state.counters["growth_10k_vs_1k"] = indexTime[0] > 0 ? indexTime[1] / indexTime[0] : 0;
+    state.counters["growth_100k_vs_1k"] = times[0][0] > 0 ? times[2][0] / times[0][0] : 0;
+    state.counters["growth_10k_vs_1k"] = times[0][0] > 0 ? times[1][0] / times[0][0] : 0;
 }
 BENCHMARK(BM_PointQueryGrowth);
 
@@ -275,12 +331,13 @@ struct ColliderScene {
 
 void BM_TapQuery(benchmark::State& state) {
     ColliderScene s(static_cast<int>(state.range(0)));
-    double indexTime = 0, scanTime = 0;
+    std::array<double, 2> times{};
     long long queries = 0;
-    if (!Alternate(state, s.points.size(), [&](size_t k) { return Physics2D::OverlapPoint(s.points[k]); },
-                   [&](size_t k) { return s.ByScan(s.points[k]); }, indexTime, scanTime, queries))
+    if (!Alternate(state, s.points.size(), times, queries, {"", "index and scan disagree"},
+                   [&](size_t k) { return Physics2D::OverlapPoint(s.points[k]); },
+                   [&](size_t k) { return s.ByScan(s.points[k]); }))
         return;
-    Report(state, indexTime, scanTime, queries, -1);
+    Report(state, times[0], times[1], queries, -1);
     state.counters["frame_sync_us"] = s.syncSeconds * 1e6;
 }
 BENCHMARK(BM_TapQuery)->Arg(1000)->Arg(10000)->Arg(100000);
