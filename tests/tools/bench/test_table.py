@@ -39,7 +39,7 @@ class TableTest(unittest.TestCase):
             run("BM_UpdateDispatch/10000", engine_vs_bare=1.2, engine_ns_per_component=40.0),
             run("BM_UpdateDispatchInterleaved/10000", engine_vs_bare=1.7),
             run("BM_UpdateDispatchInterleaved/1000", engine_vs_bare=9.0),
-            run("BM_PointQuery/10000", speedup=80.0),
+            run("BM_PointQuery/10000", speedup=80.0, speedup_vs_branchfree_scan=21.0, branchfree_scan_ns=2500.0),
             run("BM_SpritesTurned", engine_vs_raw=1.1),
             run("BM_ClasterFrameRatio/manual_time", clustered_vs_bare=1.4, clustered_vs_same_shown=1.1, init_ms=3.0),
             run("BM_AutosaveSnapshotOnMainThread", stall_per_whole_save=0.01),
@@ -52,6 +52,13 @@ class TableTest(unittest.TestCase):
         self.assertIn("MISSED", self.line(out, "BM_UpdateDispatchInterleaved/10000", "1.70x"))
         self.assertIn("reported", self.line(out, "BM_UpdateDispatchInterleaved/1000 ", "9.00x"))
         self.assertIn("ok", self.line(out, "BM_PointQuery/10000", "80.0x", ">= 50x"))
+        # The index against a second, tuned scan: shown under the goal's row, judged against nothing.
+        lines = out.splitlines()
+        goal_row = lines.index(self.line(out, "BM_PointQuery/10000", "80.0x"))
+        second = self.line(out, "speedup_vs_branchfree_scan", "21.0x")
+        self.assertEqual(lines.index(second), goal_row + 1)
+        self.assertNotIn("50x", second)
+        self.assertNotIn("MISSED", second)
         self.assertIn("missing", self.line(out, "start-up"))
         self.assertIn("MISSED", self.line(out, "BM_DocumentLoad/start_scene:0", "3.50x", "<= 1.2x"))
         self.line(out, "parse_vs_raw", "1.10x")
