@@ -92,11 +92,13 @@ TEST_F(LocalSave, SaveThenLoadKeepsEverything) {
     prefs.SetBool("Tutorial", true);
     bool called = false, result = false, ended = false;
     auto sub = m->Events.SaveEnded.Add([&](bool ok) { ended = ok; });
+    m->HoldWorkerForTest(true);
     m->Save(true, [&](bool ok) {
         called = true;
         result = ok;
     });
     EXPECT_TRUE(m->IsSaving);
+    m->HoldWorkerForTest(false);
     saves.Settle(*m);
     EXPECT_TRUE(called && result && ended);
     EXPECT_EQ(m->successfullySaved, 1);
@@ -131,16 +133,21 @@ TEST_F(LocalSave, RefusalsAndTheirMessages) {
     EXPECT_TRUE(world.log().Contains(LogLevel::Error, "[Local Save]: SaveName is not a plain file name!"));
     EXPECT_FALSE(std::filesystem::exists(world.dataDir() / "x.dat"));
 
+    // The worker is held while a job must still be running, so a fast worker cannot end it first.
+    m->HoldWorkerForTest(true);
     m->Load("DefaultSave", true);
     m->Load("DefaultSave", true);
     EXPECT_TRUE(world.log().Contains(LogLevel::Error, "[Local Save]: Cant run second load!"));
     m->Save(true);
+    m->HoldWorkerForTest(false);
     saves.Settle(*m);
+    m->HoldWorkerForTest(true);
     m->Save(true);
     m->Save(true);
     EXPECT_TRUE(world.log().Contains(LogLevel::Error, "[Local Save]: Cant run second save!"));
     m->Load("DefaultSave", true);
     EXPECT_FALSE(m->IsLoading) << "no load while a save runs";
+    m->HoldWorkerForTest(false);
     saves.Settle(*m);
     EXPECT_EQ(m->successfullySaved, 1);
 }
