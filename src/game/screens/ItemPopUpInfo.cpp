@@ -1,6 +1,7 @@
 #include "game/screens/ItemPopUpInfo.h"
 
 #include "game/camera/MainCamera.h"
+#include "game/core/EventsManager.h"
 #include "game/core/LevelManager.h"
 #include "game/episodes/Level.h"
 #include "game/episodes/LevelEpisode.h"
@@ -54,6 +55,14 @@ void ItemPopUpInfo::Follow() {
     Platform::Vec3 at = camera->WorldToScreenPoint(GetTransform().Position());
     Platform::Vec2 point = Platform::Canvas::ScreenToCanvas(at.XY()) + ScreenOffset;
     bubble->GetTransform().SetPosition({point, 0});
+}
+
+void ItemPopUpInfo::Start() {
+    EventsManager* events = EventsManager::Instance();
+    if (!events) return;
+    hub += events->StartGoingToMenu.Add([this] { Platform::Destroy(&Object()); });
+    hub += events->LevelStartLoad.Add(
+        [this](LevelSO*, ILevelScene*, std::shared_ptr<EpisodeData>) { Platform::Destroy(&Object()); });
 }
 
 void ItemPopUpInfo::LateUpdate() {

@@ -6,13 +6,15 @@
 // room) and moves it onto the object a frame later. Our canvases are screen overlays, so in the
 // level the bubble's View (a child with its own canvas) is kept over the screen point of that
 // place every frame; inside a room the pop-up is plain UI of the room. It removes itself after
-// LifeTime seconds (the room sets its own delay), fading out over the last FadeTime.
+// LifeTime seconds (the room sets its own delay), fading out over the last FadeTime, or at once
+// when the player leaves the level, so no bubble stays over the menu.
 #include <string>
 
 #include "game/core/CoreTypes.h"
 #include "game/core/IItemPopUp.h"
 #include "game/screens/TextWidthPanel.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Subscription.h"
 #include "platform/ui/Text.h"
 
 namespace Quillmere {
@@ -38,12 +40,15 @@ public:
     void SetInfo(const std::string& itemName, int currentCount, int maxCount);
     float Age() const { return age; }
 
+    void Start() override;
     void LateUpdate() override;
+    void OnDestroy() override { hub.Clear(); }
     void Describe(Platform::FieldVisitor& f) override;
 
 private:
     void Follow();
     float age = 0;
+    Platform::SubscriptionBag hub;
 };
 
 }  // namespace Quillmere

@@ -57,6 +57,25 @@ TEST_F(PanelTest, AFoundObjectFliesIntoItsEntryAndTheEntryCountsOnLanding) {
     EXPECT_FLOAT_EQ(w.carrier->CollectedBar->Bar->fillAmount, 0.25f);
 }
 
+// The bubble lives over the level: leaving for the menu (or loading another episode) takes it
+// away at once instead of leaving it over the menu until it fades.
+TEST_F(PanelTest, TheFoundObjectsBubbleGoesWhenThePlayerLeavesTheLevel) {
+    for (bool toMenu : {true, false}) {
+        SCOPED_TRACE(toMenu ? "menu" : "reload");
+        LoadCarrier();
+        w.world().Step(2);
+        Tap(toMenu ? "Apple1" : "Apple2");
+        w.world().Step(2);
+        ASSERT_NE(PopUp(), nullptr);
+        if (toMenu)
+            w.levelManager->OpenMenu();
+        else
+            w.levelManager->Reload();
+        w.world().Step(1);
+        EXPECT_EQ(PopUp(), nullptr);
+    }
+}
+
 TEST_F(PanelTest, AnUnlocalizedKindShowsItsSpriteName) {
     LoadCarrier();
     Tap("Pear1");
