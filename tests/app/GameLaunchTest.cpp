@@ -211,8 +211,8 @@ TEST_F(GameLaunch, ThePrivacyNoticeAcceptedJustBeforeAQuitIsNotShownAgain) {
     EXPECT_EQ(again["store"]["intData"]["PrivacyPolicyAccepted"], 1) << again["store"];
 }
 
-// The privacy notice speaks the player's language: its title, text and buttons are the text
-// sheets' words in each of their languages.
+// The privacy notice and the consent form after it speak the player's language: their titles,
+// texts and buttons are the text sheets' words in each of their languages.
 TEST_F(GameLaunch, ThePrivacyNoticeSpeaksEachLanguageOfTheTextSheets) {
     Platform::Localization sheets;
     ASSERT_GT(sheets.LoadSheets(fs::path(QM_SOURCE_DIR) / "content" / "text"), 0);
@@ -220,17 +220,20 @@ TEST_F(GameLaunch, ThePrivacyNoticeSpeaksEachLanguageOfTheTextSheets) {
     auto words = [&](const std::string& language) {
         std::map<std::string, std::string> w;
         for (auto& [key, text] : sheets.Texts(language))
-            if (key.rfind("Privacy.", 0) == 0) w[key] = text;
+            if (key.rfind("Privacy.", 0) == 0 || key.rfind("Consent.", 0) == 0) w[key] = text;
         return w;
     };
     const std::map<std::string, std::string> english = words(sheets.Languages().front());
     for (const std::string& language : sheets.Languages()) {
         SCOPED_TRACE(language);
         std::map<std::string, std::string> expected = words(language);
-        GameRun run = Play(dir / ("data-" + language), {R"({"do":"seconds","s":3})", R"({"do":"dump","only":["privacy"]})", R"({"do":"quit"})"},
+        GameRun run = Play(dir / ("data-" + language),
+                           {R"({"do":"seconds","s":3})", R"({"do":"dump","only":["privacy"]})",
+                            R"({"do":"press","object":"PrivacyPolicyCanvas/Panel/Accept"})", R"({"do":"seconds","s":0.6})",
+                            R"({"do":"dump","only":["consent"]})", R"({"do":"quit"})"},
                            "", "--lang '" + language + "'");
         ASSERT_EQ(run.code, 0) << run.log;
-        ASSERT_EQ(run.answers.size(), 3u) << run.log;
+        ASSERT_EQ(run.answers.size(), 6u) << run.log;
         const Json& notice = run.answers[1]["privacy"];
         EXPECT_EQ(notice["state"], "Opened") << notice;
         for (auto [field, key] : {std::pair{"title", "Privacy.Title"}, std::pair{"accept", "Privacy.Accept"},
@@ -247,6 +250,15 @@ TEST_F(GameLaunch, ThePrivacyNoticeSpeaksEachLanguageOfTheTextSheets) {
         std::string text = lower(notice["text"]);
         for (const char* key : {"Privacy.PrivacyPolicy", "Privacy.TermsOfUse"})
             EXPECT_NE(text.find(lower(expected[key])), std::string::npos) << text << " / " << expected[key];
+
+        const Json& form = run.answers[4]["consent"];
+        EXPECT_EQ(form["state"], "Opened") << form;
+        for (auto [field, key] : {std::pair{"title", "Consent.Title"}, std::pair{"message", "Consent.Message"},
+                                  std::pair{"agree", "Consent.Agree"}, std::pair{"decline", "Consent.Decline"}}) {
+            ASSERT_FALSE(expected[key].empty()) << "no text for " << key;
+            EXPECT_EQ(form[field], expected[key]) << key;
+            if (language != sheets.Languages().front()) EXPECT_NE(expected[key], english.at(key)) << key << " is still English";
+        }
     }
 }
 

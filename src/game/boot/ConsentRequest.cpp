@@ -6,9 +6,13 @@
 #include "platform/assets/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "game/ui/Window.h"
 #include "platform/services/Settings.h"
+#include "platform/services/StateDump.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/text/Localization.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace Quillmere {
 QM_REGISTER_COMPONENT(ConsentFormWindow);
@@ -148,9 +152,45 @@ ConsentFormWindow* ConsentFormWindow::Find() { return Platform::FindObjectOfType
 void ConsentFormWindow::Describe(Platform::FieldVisitor& f) {
     f("AgreeButton", AgreeButton);
     f("DeclineButton", DeclineButton);
+    f("Title", Title);
+    f("Message", Message);
+    f("AgreeLabel", AgreeLabel);
+    f("DeclineLabel", DeclineLabel);
+}
+
+void ConsentFormWindow::Awake() {
+    // What the form shows, as the player reads it.
+    dump = Platform::StateDumpSection("consent", [this] {
+        auto words = [](Platform::Text* t) { return t ? Platform::StateDump::Value(t->text) : nullptr; };
+        VeskPack::UI::Window* window = Window();
+        return Platform::StateDump::Value{{"state", window ? VeskPack::UI::Window::StateName(window->CurrentWindowState) : "Closed"},
+                                          {"title", words(Title.Get())},
+                                          {"message", words(Message.Get())},
+                                          {"agree", words(AgreeLabel.Get())},
+                                          {"decline", words(DeclineLabel.Get())}};
+    });
+}
+
+void ConsentFormWindow::OnDestroy() {
+    languageChanged.Reset();
+    dump.Reset();
+}
+
+void ConsentFormWindow::ShowTexts() {
+    // A key the sheets lack leaves the label as the scene has it.
+    auto show = [](Platform::Text* label, const char* key) {
+        std::string text;
+        if (label && Platform::Localization::Current().TryGet(key, text) && !text.empty()) label->SetText(text);
+    };
+    show(Title.Get(), TitleKey);
+    show(Message.Get(), MessageKey);
+    show(AgreeLabel.Get(), AgreeKey);
+    show(DeclineLabel.Get(), DeclineKey);
 }
 
 void ConsentFormWindow::Start() {
+    ShowTexts();
+    languageChanged = Platform::Localization::Current().LanguageChanged.Add([this] { ShowTexts(); });
     if (Platform::Button* agree = AgreeButton.Get()) clicks += agree->onClick.Add([this] { Answer(true); });
     if (Platform::Button* decline = DeclineButton.Get()) clicks += decline->onClick.Add([this] { Answer(false); });
 }

@@ -8,6 +8,10 @@
 // or "denied"), so the form is shown until it is answered once. A scriptable fake plays the
 // service's faults; the setting "Consent.Fake" puts it in place, e.g. "update=error" or
 // "form=error" (steps: update=ok|error|silent, form=ok|error|silent).
+//
+// The form's title, question and button labels come from the text sheets ("Consent.*") in the
+// current language and follow a language change; a key the sheets lack leaves the scene's words.
+// The driver's dump shows them as "consent".
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,10 +20,12 @@
 #include "game/ui/WindowBehaviour.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
+#include "platform/services/StateDumpSection.h"
 
 namespace Platform {
 class Button;
-}
+class Text;
+}  // namespace Platform
 
 namespace Quillmere {
 
@@ -85,20 +91,35 @@ public:
 class ConsentFormWindow : public VeskPack::UI::WindowBehaviour {
 public:
     QM_TYPE(ConsentFormWindow)
+    static constexpr const char* TitleKey = "Consent.Title";
+    static constexpr const char* MessageKey = "Consent.Message";
+    static constexpr const char* AgreeKey = "Consent.Agree";
+    static constexpr const char* DeclineKey = "Consent.Decline";
+
     Platform::Ref<Platform::Button> AgreeButton;
     Platform::Ref<Platform::Button> DeclineButton;
+    // Optional: the words of the form, shown from the sheets.
+    Platform::Ref<Platform::Text> Title;
+    Platform::Ref<Platform::Text> Message;
+    Platform::Ref<Platform::Text> AgreeLabel;
+    Platform::Ref<Platform::Text> DeclineLabel;
 
     static ConsentFormWindow* Find();
     // Opens the form; answered(granted) when the player chooses.
     void Ask(std::function<void(bool granted)> answered);
     void Answer(bool granted);
 
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void Describe(Platform::FieldVisitor& f) override;
 
 private:
+    void ShowTexts();
     std::function<void(bool)> pending;
     Platform::SubscriptionBag clicks;
+    Platform::Subscription languageChanged;
+    Platform::StateDumpSection dump;
 };
 
 class GoogleConsentRequestManager : public Platform::Component {

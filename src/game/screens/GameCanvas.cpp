@@ -15,6 +15,7 @@
 #include "platform/assets/Field.h"
 #include "platform/engine/Log.h"
 #include "platform/services/DevConsole.h"
+#include "platform/services/StateDump.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/text/Localization.h"
 
@@ -45,6 +46,11 @@ void GameCanvas::Awake() {
         return self ? self->currentObjectPanel() : nullptr;
     });
     EpisodePorts::SetPanel(panelPort);
+    // What the canvas's own button says, as the player reads it.
+    dump = Platform::StateDumpSection("gameCanvas", [self] {
+        Platform::Text* home = self ? self->HomeLabel.Get() : nullptr;
+        return Platform::StateDump::Value{{"home", home ? Platform::StateDump::Value(home->text) : nullptr}};
+    });
     playCommand = Platform::DevConsole::Current().Register(
         "level.play", "level.play NAME: plays the level's current main episode", [self](const std::vector<std::string>& args) {
             if (args.empty()) {
@@ -74,6 +80,7 @@ Platform::Routine GameCanvas::PlayWhenDownloaded(LevelSO* level) {
 void GameCanvas::OnDestroy() {
     subscriptions.Clear();
     playCommand.Reset();
+    dump.Reset();
     // The ports go back to their defaults with the last canvas, unless someone installed other ones since.
     screensLease.reset();
     if (EpisodePorts::Panel() == panelPort.get()) EpisodePorts::SetPanel(nullptr);
@@ -85,7 +92,15 @@ bool GameCanvas::RoomWindowOpened() const {
     return window && window->CurrentWindowState == VeskPack::UI::Window::WindowStatesRead::Opened;
 }
 
+void GameCanvas::ShowTexts() {
+    std::string text;
+    if (Platform::Text* home = HomeLabel.Get(); home && Platform::Localization::Current().TryGet(HomeKey, text) && !text.empty())
+        home->SetText(text);
+}
+
 void GameCanvas::Start() {
+    ShowTexts();
+    subscriptions += Platform::Localization::Current().LanguageChanged.Add([this] { ShowTexts(); });
     if (Platform::Button* home = HomeButton.Get()) subscriptions += home->onClick.Add([this] { GoToMenu(); });
     EventsManager* events = EventsManager::Instance();
     subscriptions += events->LevelStartLoad.Add(
@@ -137,6 +152,7 @@ void GameCanvas::Describe(Platform::FieldVisitor& f) {
     f("ChallengePanel", ChallengePanel);
     f("RoomWindow", RoomWindow);
     f("HomeButton", HomeButton);
+    f("HomeLabel", HomeLabel);
     f("LowVisibilityPanel", LowVisibilityPanel);
     f("LowVisibilityTimer", LowVisibilityTimer);
     f("LowVisibilityTimerNormalColor", LowVisibilityTimerNormalColor);

@@ -6,6 +6,8 @@
 // It is where the in-level screens meet the rest of the game: while it exists it installs the
 // screens' side of GamePorts::Screens() (the canvas opens and closes, the opened room), the
 // episodes' windows (the room, the found booster) and the panel port of the collect routine.
+// The home button's label comes from the text sheets (HomeKey) in the current language and
+// follows a language change; the driver's dump shows it as "gameCanvas".
 #include <memory>
 
 #include "game/core/CoreTypes.h"
@@ -16,6 +18,7 @@
 #include "game/ui/Swiper.h"
 #include "game/ui/WindowSingleton.h"
 #include "platform/engine/Event.h"
+#include "platform/services/StateDumpSection.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -28,12 +31,14 @@ class IHiddenObjectsPanel;
 class GameCanvas : public VeskPack::WindowSingleton<GameCanvas> {
 public:
     QM_TYPE(GameCanvas)
+    static constexpr const char* HomeKey = "Level.Home";
 
     Platform::Ref<VeskPack::UI::Swiper> CameraSwiper;
     Platform::Ref<HiddenObjectsPanel> CarrierPanel;
     Platform::Ref<HiddenObjectsPanel> ChallengePanel;
     Platform::Ref<Quillmere::RoomWindow> RoomWindow;
     Platform::Ref<Platform::Button> HomeButton;
+    Platform::Ref<Platform::Text> HomeLabel;  // optional: a key the sheets lack keeps the scene's words
     Platform::Ref<Platform::SceneObject> LowVisibilityPanel;
     Platform::Ref<Platform::Text> LowVisibilityTimer;
     Platform::Color LowVisibilityTimerNormalColor{1, 1, 1, 1};
@@ -59,6 +64,8 @@ public:
 
 private:
     Platform::Routine PlayWhenDownloaded(LevelSO* level);
+    void ShowTexts();
+    Platform::StateDumpSection dump;
     Platform::Ref<HiddenObjectsPanel> _currentObjectPanel;
     Platform::Subscription playCommand;  // "level.play"
     Platform::SubscriptionBag subscriptions;

@@ -299,6 +299,51 @@ TEST_F(Consent, ServiceErrorsAreLoggedAndTheGameGoesOn) {
     EXPECT_FALSE(ScriptedConsentService::Parse("popup=ok", s, error));
 }
 
+// The form's title, question and buttons come from the sheets in the current language and follow
+// a language change; a key the sheets lack leaves the scene's words. The dump shows them.
+TEST_F(Consent, TheFormSpeaksTheChosenLanguage) {
+    Platform::Localization& texts = Platform::Localization::Current();
+    texts.Clear();
+    texts.LoadSheetText("Key,English,German\n"
+                        "Consent.Title,Your choice,Deine Wahl\n"
+                        "Consent.Message,May we?,D\xC3\xBCrfen wir?\n"
+                        "Consent.Agree,Consent,Zustimmen\n",
+                        "consent");
+    ASSERT_TRUE(texts.SetLanguage("German"));
+    ConsentFormWindow* form = MakeForm();
+    auto label = [&](Platform::SceneObject& parent, const char* name) {
+        auto* t = Platform::SceneObject::Create(name, &parent)->AddComponent<Platform::Text>();
+        t->SetText(std::string("scene ") + name);
+        return t;
+    };
+    form->Title = label(form->Object(), "Title");
+    form->Message = label(form->Object(), "Message");
+    form->AgreeLabel = label(form->AgreeButton->Object(), "Label");
+    form->DeclineLabel = label(form->DeclineButton->Object(), "Label");
+    world.Step();
+    struct Case {
+        const char* language;
+        const char* title;
+        const char* message;
+        const char* agree;
+    };
+    for (const Case& c : {Case{"German", "Deine Wahl", "D\xC3\xBCrfen wir?", "Zustimmen"}, Case{"English", "Your choice", "May we?", "Consent"}}) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(texts.SetLanguage(c.language));
+        EXPECT_EQ(form->Title->text, c.title);
+        EXPECT_EQ(form->Message->text, c.message);
+        EXPECT_EQ(form->AgreeLabel->text, c.agree);
+        EXPECT_EQ(form->DeclineLabel->text, "scene Label") << "no text for the decline button: the scene's words stay";
+        Platform::StateDump::Value dump = Platform::StateDump::Produce("consent", nullptr);
+        EXPECT_EQ(dump["state"], "Closed");
+        EXPECT_EQ(dump["title"], c.title);
+        EXPECT_EQ(dump["message"], c.message);
+        EXPECT_EQ(dump["agree"], c.agree);
+        EXPECT_EQ(dump["decline"], "scene Label");
+    }
+    texts.Clear();
+}
+
 TEST_F(LoadScreens, TheSceneLoaderReplacesTheScenesAndTheButtonNeedsAName) {
     Platform::Assets::Get().LoadText(R"({"scene": "Other", "objects": [{"name": "OtherMarker"}]})", "Other.json", "test");
     Platform::Assets::Get().LoadText(

@@ -18,6 +18,9 @@
 #include "game/screens/LowVisibilityWindow.h"
 #include "game/screens/MenuCanvas.h"
 #include "platform/assets/TypeRegistry.h"
+#include "platform/services/StateDump.h"
+#include "platform/text/Localization.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Image.h"
 
 namespace QmTest {
@@ -274,6 +277,34 @@ TEST_F(InLevelTest, GoingHomeFromAMainEpisodeDoesNotAsk) {
     EXPECT_TRUE(dialogs->title.empty());
     EXPECT_TRUE(Quillmere::MenuCanvas::Instance()->IsOpen());
     EXPECT_EQ(Quillmere::MenuCanvas::Instance()->currentTab, 2);
+}
+
+// The home button's label follows the player's language; a sheet without its key keeps the
+// scene's words. The dump shows what the button says.
+TEST_F(InLevelTest, TheHomeButtonSpeaksTheChosenLanguage) {
+    auto* label = Platform::SceneObject::Create("Label", &w.canvas->HomeButton->Object())->AddComponent<Platform::Text>();
+    label->SetText("scene Home");
+    w.canvas->HomeLabel = label;
+    Platform::Localization& texts = Platform::Localization::Current();
+    texts.Clear();
+    texts.LoadSheetText("Key,English,German,French\n"
+                        "Level.Home,Home,Start,Accueil\n",
+                        "home");
+    struct Case {
+        const char* language;
+        const char* home;
+    };
+    for (const Case& c : {Case{"German", "Start"}, Case{"French", "Accueil"}, Case{"English", "Home"}}) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(texts.SetLanguage(c.language));
+        EXPECT_EQ(label->text, c.home);
+        EXPECT_EQ(Platform::StateDump::Produce("gameCanvas", nullptr)["home"], c.home);
+    }
+    texts.Clear();
+    texts.LoadSheetText("Key,English,German\nLevel.Progress,Found,Gefunden\n", "other");
+    label->SetText("scene Home");
+    ASSERT_TRUE(texts.SetLanguage("German"));
+    EXPECT_EQ(label->text, "scene Home") << "a sheet without the key keeps the scene's words";
 }
 
 TEST_F(InLevelTest, TheFoundBoosterOfferGrantsOneForAWatchedAd) {
