@@ -8,7 +8,9 @@
 #include "game/ui/Window.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/render/SpriteLoader.h"
+#include "platform/services/StateDump.h"
 #include "platform/text/Format.h"
+#include "platform/text/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -50,6 +52,18 @@ template <class N> N NumberOf(const Platform::Json& j, const char* key, N fallba
     return std::isfinite(d) ? static_cast<N>(d) : fallback;
 }
 
+// Puts the sheet's text of the key on the label; a key the sheets lack leaves the label as it is.
+void ShowText(Platform::Text* label, const char* key) {
+    std::string text;
+    if (label && Platform::Localization::Current().TryGet(key, text) && !text.empty()) label->SetText(text);
+}
+
+Platform::StateDump::Value WordsOf(Platform::Text* label) { return label ? Platform::StateDump::Value(label->text) : nullptr; }
+
+Platform::StateDump::Value WindowStateOf(VeskPack::UI::Window* window) {
+    return window ? VeskPack::UI::Window::StateName(window->CurrentWindowState) : "Closed";
+}
+
 constexpr std::string_view StatisticEntry = "StatisticManager+StatisticData";
 constexpr std::string_view LevelEntry = "CarrierLevelEpisode+NewLevelSaveData";
 }  // namespace
@@ -58,6 +72,15 @@ void CloudSaveSyncWindow::SaveInfoPanel::Describe(Platform::FieldVisitor& f) {
     f("Icon", Icon);
     f("EpisodesCountText", EpisodesCountText);
     f("PlayedTimeText", PlayedTimeText);
+    f("Title", Title);
+    f("EpisodesLabel", EpisodesLabel);
+    f("TimeLabel", TimeLabel);
+}
+
+void CloudSaveSyncWindow::SaveInfoPanel::ShowTexts(const char* titleKey) const {
+    ShowText(Title.Get(), titleKey);
+    ShowText(EpisodesLabel.Get(), "Saves.EpisodesWon");
+    ShowText(TimeLabel.Get(), "Saves.TimePlayed");
 }
 
 double CloudSaveSyncWindow::PlayedTime(const std::shared_ptr<CloudSaveData>& save) {
@@ -108,6 +131,73 @@ void CloudSaveSyncWindow::Describe(Platform::FieldVisitor& f) {
     f("NewSavePanel", NewSavePanel);
     f("CancelButton", CancelButton);
     f("ConfirmButton", ConfirmButton);
+    f("SelectTitle", SelectTitle);
+    f("SelectMessage", SelectMessage);
+    f("UseCloudSaveLabel", UseCloudSaveLabel);
+    f("UseLocalSaveLabel", UseLocalSaveLabel);
+    f("ConfirmTitle", ConfirmTitle);
+    f("CancelLabel", CancelLabel);
+    f("ConfirmLabel", ConfirmLabel);
+}
+
+void CloudSaveSyncWindow::Awake() {
+    SimpleSingleton::Awake();
+    // What the two windows say, as the player reads them; a mark that is hidden shows as null.
+    dump = Platform::StateDumpSection("saveChoice", [this] {
+        auto panel = [](const SaveInfoPanel& p) {
+            return Platform::StateDump::Value{{"title", WordsOf(p.Title.Get())},
+                                              {"episodesLabel", WordsOf(p.EpisodesLabel.Get())},
+                                              {"episodes", WordsOf(p.EpisodesCountText.Get())},
+                                              {"timeLabel", WordsOf(p.TimeLabel.Get())},
+                                              {"time", WordsOf(p.PlayedTimeText.Get())}};
+        };
+        auto mark = [](Platform::SceneObject* o) {
+            return o && o->IsActiveInHierarchy() ? WordsOf(o->GetComponent<Platform::Text>()) : nullptr;
+        };
+        Platform::StateDump::Value cloud = panel(CloudSavePanel), local = panel(LocalSavePanel);
+        cloud["mark"] = mark(TheBestIsCloudObject.Get());
+        local["mark"] = mark(TheBestIsLocalObject.Get());
+        return Platform::StateDump::Value{
+            {"state", WindowStateOf(SelectSaveWindow.Get())},
+            {"title", WordsOf(SelectTitle.Get())},
+            {"message", WordsOf(SelectMessage.Get())},
+            {"cloud", cloud},
+            {"local", local},
+            {"useCloud", WordsOf(UseCloudSaveLabel.Get())},
+            {"useLocal", WordsOf(UseLocalSaveLabel.Get())},
+            {"confirm", {{"state", WindowStateOf(ConfirmWindow.Get())},
+                         {"title", WordsOf(ConfirmTitle.Get())},
+                         {"old", panel(OldSavePanel)},
+                         {"new", panel(NewSavePanel)},
+                         {"cancel", WordsOf(CancelLabel.Get())},
+                         {"confirm", WordsOf(ConfirmLabel.Get())}}}};
+    });
+}
+
+void CloudSaveSyncWindow::Start() {
+    ShowTexts();
+    languageChanged = Platform::Localization::Current().LanguageChanged.Add([this] { ShowTexts(); });
+}
+
+void CloudSaveSyncWindow::OnDestroy() {
+    languageChanged.Reset();
+    dump.Reset();
+}
+
+void CloudSaveSyncWindow::ShowTexts() {
+    ShowText(SelectTitle.Get(), "Saves.Title");
+    ShowText(SelectMessage.Get(), "Saves.Message");
+    CloudSavePanel.ShowTexts("Saves.Cloud");
+    LocalSavePanel.ShowTexts("Saves.Local");
+    for (Platform::SceneObject* markObject : {TheBestIsCloudObject.Get(), TheBestIsLocalObject.Get()})
+        if (markObject) ShowText(markObject->GetComponent<Platform::Text>(), "Saves.MorePlayed");
+    ShowText(UseCloudSaveLabel.Get(), "Saves.UseAccount");
+    ShowText(UseLocalSaveLabel.Get(), "Saves.UseDevice");
+    ShowText(ConfirmTitle.Get(), "Saves.ConfirmTitle");
+    OldSavePanel.ShowTexts("Saves.Leave");
+    NewSavePanel.ShowTexts("Saves.Take");
+    ShowText(CancelLabel.Get(), "Saves.Back");
+    ShowText(ConfirmLabel.Get(), "Saves.TakeIt");
 }
 
 void CloudSaveSyncWindow::OnEnable() {

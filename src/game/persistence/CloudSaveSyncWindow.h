@@ -3,12 +3,17 @@
 // play: two panels (episodes won, time played, the icon of the last level reached), a mark on
 // the copy with more time played, and a confirmation that shows the save being left next to the
 // one being taken. Confirming makes the chosen copy the local save and restarts the game on it.
+// Its words (titles, labels, buttons, the mark's text on TheBestIs objects) come from the text
+// sheets ("Saves.*") in the current language and follow a language change; a key the sheets lack
+// leaves the scene's words. The driver's dump shows what it says as "saveChoice".
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/core/SimpleSingleton.h"
 #include "game/persistence/CloudSaveManager.h"
+#include "platform/engine/Event.h"
+#include "platform/services/StateDumpSection.h"
 
 namespace Platform {
 class Button;
@@ -30,7 +35,13 @@ public:
         Platform::Ref<Platform::Image> Icon;
         Platform::Ref<Platform::Text> EpisodesCountText;
         Platform::Ref<Platform::Text> PlayedTimeText;
+        // Optional: the panel's own words.
+        Platform::Ref<Platform::Text> Title;
+        Platform::Ref<Platform::Text> EpisodesLabel;
+        Platform::Ref<Platform::Text> TimeLabel;
         void Describe(Platform::FieldVisitor& f);
+        // Puts the sheets' words on the labels, the title from titleKey.
+        void ShowTexts(const char* titleKey) const;
         // Fills the panel from a save (a default one when the save is missing).
         void Fill(const std::shared_ptr<CloudSaveData>& save) const;
     };
@@ -47,13 +58,24 @@ public:
     SaveInfoPanel NewSavePanel;
     Platform::Ref<Platform::Button> CancelButton;
     Platform::Ref<Platform::Button> ConfirmButton;
+    // Optional: the words of the two windows and their buttons.
+    Platform::Ref<Platform::Text> SelectTitle;
+    Platform::Ref<Platform::Text> SelectMessage;
+    Platform::Ref<Platform::Text> UseCloudSaveLabel;
+    Platform::Ref<Platform::Text> UseLocalSaveLabel;
+    Platform::Ref<Platform::Text> ConfirmTitle;
+    Platform::Ref<Platform::Text> CancelLabel;
+    Platform::Ref<Platform::Text> ConfirmLabel;
 
     std::shared_ptr<CloudSaveData> cloudData, localData, oldData, newData;
     bool opened = false;
 
     void Describe(Platform::FieldVisitor& f) override;
+    void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     bool IsOpened() const override { return opened; }
     void Open(std::shared_ptr<CloudSaveData> cloud, std::shared_ptr<CloudSaveData> local) override;
@@ -72,7 +94,10 @@ public:
 
 private:
     void AskConfirmation(std::shared_ptr<CloudSaveData> oldSave, std::shared_ptr<CloudSaveData> newSave);
+    void ShowTexts();
     Platform::SubscriptionBag clicks;
+    Platform::Subscription languageChanged;
+    Platform::StateDumpSection dump;
 };
 
 // A settings-screen button that syncs the saves or deletes the cloud copy.

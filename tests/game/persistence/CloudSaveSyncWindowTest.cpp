@@ -6,6 +6,8 @@
 #include "game/persistence/SaveLoadIndicator.h"
 #include "game/ui/Window.h"
 #include "platform/engine/Transform.h"
+#include "platform/services/StateDump.h"
+#include "platform/text/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -152,6 +154,81 @@ TEST_F(SyncWindow, TheChoiceWindowShowsBothCopiesAndConfirmsTheChosenOne) {
     EXPECT_FALSE(scene.window->opened);
     EXPECT_EQ(b->SyncState, States::Synced);
     EXPECT_EQ(CloudSaveSyncWindow::PlayedTime(b->DataPointer()), 93784);
+}
+
+// The windows' words come from the sheets in the current language and follow a language change;
+// a key the sheets lack leaves the scene's words. The dump shows them.
+TEST_F(SyncWindow, TheChoiceSpeaksTheChosenLanguage) {
+    Platform::Localization& texts = Platform::Localization::Current();
+    texts.Clear();
+    texts.LoadSheetText("Key,English,German\n"
+                        "Saves.Title,Two saves found,Zwei Spielst\xC3\xA4nde gefunden\n"
+                        "Saves.Cloud,In your account,In deinem Konto\n"
+                        "Saves.EpisodesWon,Episodes won,Gewonnene Episoden\n"
+                        "Saves.MorePlayed,more played,l\xC3\xA4nger gespielt\n"
+                        "Saves.UseDevice,Use this device,Dieses Ger\xC3\xA4t nutzen\n"
+                        "Saves.Take,You take,Du nimmst\n"
+                        "Saves.TakeIt,Take it,\xC3\x9C" "bernehmen\n",
+                        "saves");
+    ASSERT_TRUE(texts.SetLanguage("German"));
+    SyncWindowScene scene;
+    CloudSaveSyncWindow* w = scene.window;
+    auto label = [](Platform::SceneObject& parent, const char* name) {
+        auto* t = SyncWindowScene::Rect(name, &parent)->AddComponent<Platform::Text>();
+        t->SetText(std::string("scene ") + name);
+        return t;
+    };
+    w->SelectTitle = label(scene.select->Object(), "Title");
+    w->CloudSavePanel.Title = label(scene.select->Object(), "Cloud title");
+    w->CloudSavePanel.EpisodesLabel = label(scene.select->Object(), "Cloud episodes");
+    w->LocalSavePanel.TimeLabel = label(scene.select->Object(), "Local time");
+    w->UseLocalSaveLabel = label(scene.useLocal->Object(), "Label");
+    w->NewSavePanel.Title = label(scene.confirm->Object(), "New title");
+    w->ConfirmLabel = label(scene.ok->Object(), "Label");
+    Platform::Text* mark = scene.bestCloud->AddComponent<Platform::Text>();
+    mark->SetText("scene mark");
+    scene.bestLocal->SetActive(false);
+    world.Step();
+    struct Case {
+        const char* language;
+        const char* title;
+        const char* cloud;
+        const char* episodes;
+        const char* mark;
+        const char* useLocal;
+        const char* take;
+        const char* takeIt;
+    };
+    const Case cases[] = {
+        {"German", "Zwei Spielst\xC3\xA4nde gefunden", "In deinem Konto", "Gewonnene Episoden", "l\xC3\xA4nger gespielt", "Dieses Ger\xC3\xA4t nutzen",
+         "Du nimmst", "\xC3\x9C" "bernehmen"},
+        {"English", "Two saves found", "In your account", "Episodes won", "more played", "Use this device", "You take", "Take it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(texts.SetLanguage(c.language));
+        EXPECT_EQ(w->SelectTitle->text, c.title);
+        EXPECT_EQ(w->CloudSavePanel.Title->text, c.cloud);
+        EXPECT_EQ(w->CloudSavePanel.EpisodesLabel->text, c.episodes);
+        EXPECT_EQ(mark->text, c.mark);
+        EXPECT_EQ(w->UseLocalSaveLabel->text, c.useLocal);
+        EXPECT_EQ(w->NewSavePanel.Title->text, c.take);
+        EXPECT_EQ(w->ConfirmLabel->text, c.takeIt);
+        EXPECT_EQ(w->LocalSavePanel.TimeLabel->text, "scene Local time") << "no text for the time: the scene's words stay";
+        Platform::StateDump::Value dump = Platform::StateDump::Produce("saveChoice", nullptr);
+        EXPECT_EQ(dump["state"], "Closed");
+        EXPECT_EQ(dump["title"], c.title);
+        EXPECT_EQ(dump["message"], nullptr) << "a label the scene lacks shows as null";
+        EXPECT_EQ(dump["cloud"]["title"], c.cloud);
+        EXPECT_EQ(dump["cloud"]["episodesLabel"], c.episodes);
+        EXPECT_EQ(dump["cloud"]["mark"], c.mark);
+        EXPECT_EQ(dump["local"]["mark"], nullptr) << "the hidden mark";
+        EXPECT_EQ(dump["local"]["timeLabel"], "scene Local time");
+        EXPECT_EQ(dump["useLocal"], c.useLocal);
+        EXPECT_EQ(dump["confirm"]["new"]["title"], c.take);
+        EXPECT_EQ(dump["confirm"]["confirm"], c.takeIt);
+    }
+    texts.Clear();
 }
 
 // A choice confirmed when no cloud save manager runs goes nowhere: asking for the manager must
