@@ -3,6 +3,7 @@
 // and a cloud sign-in that never answers. Screenshots go to the test's output folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -292,6 +293,21 @@ TEST_F(GameLaunch, APlayerWhoseSavesDifferIsSentToTheMenuToChoose) {
     EXPECT_EQ(choice["boot"]["outcome"], "menu") << choice["boot"];
     EXPECT_TRUE(choice["inMenu"].get<bool>());
     EXPECT_EQ(WindowState(choice, "CloudSaveCanvas/Select"), "Opened");
+    // The choice says what it offers in the sheets' words (English, the default language).
+    Platform::Localization sheets;
+    ASSERT_GT(sheets.LoadSheets(fs::path(QM_SOURCE_DIR) / "content" / "text"), 0);
+    auto english = [&](const std::string& key) {
+        auto texts = sheets.Texts(sheets.Languages().front());
+        auto it = std::find_if(texts.begin(), texts.end(), [&](const auto& entry) { return entry.first == key; });
+        return it == texts.end() ? std::string("no text for ") + key : std::string(it->second);
+    };
+    const Json& words = choice["saveChoice"];
+    EXPECT_EQ(words["state"], "Opened") << words;
+    EXPECT_EQ(words["title"], english("Saves.Title"));
+    EXPECT_EQ(words["useCloud"], english("Saves.UseAccount"));
+    EXPECT_EQ(words["useLocal"], english("Saves.UseDevice"));
+    EXPECT_EQ(words["cloud"]["title"], english("Saves.Cloud"));
+    EXPECT_EQ(words["confirm"]["confirm"], english("Saves.TakeIt"));
     Keep(tablet, "choice.png");
     const Json& restarted = run.answers[10];
     EXPECT_EQ(restarted["syncState"], "Synced");
