@@ -199,21 +199,6 @@ void FolderAssetBundleLoader::Copy(Request& r, fs::path from, fs::path partial, 
         }
     }
     if (!r.error.empty()) fs::remove_all(partial, ec);
-    // A Load that waits for this pack gets it read here, before the main thread next looks.
-    std::shared_ptr<PackRead> next;
-    {
-        std::lock_guard lock(r.handOver);
-        r.copyOver = true;
-        next = std::move(r.thenRead);
-    }
-    if (next) {
-        if (r.error.empty()) {
-            ReadPack(*next);
-        } else {
-            next->problem = "the download failed";
-            next->done = true;
-        }
-    }
     r.workerDone = true;
 }
 
@@ -239,6 +224,27 @@ std::shared_ptr<FolderAssetBundleLoader::PackRead> FolderAssetBundleLoader::Make
     read->name = assetName;
     read->folder = device / assetName;
     return read;
+}
+
+void FolderAssetBundleLoader::DropRead(const std::shared_ptr<PackRead>& read) {
+    if (!read) return;
+    if (read->worker.joinable()) read->worker.join();
+    std::erase(reads, read);
+}
+
+void FolderAssetBundleLoader::MoveReading(ContentPack::Reading& reading, const fs::path& from, const fs::path& to) {
+    const std::string prefix = from.string(), replacement = to.string();
+    auto move = [&](std::string& path) {
+        if (path.compare(0, prefix.size(), prefix) == 0) path = replacement + path.substr(prefix.size());
+    };
+    reading.folder = to;
+    for (auto& sprite : reading.sprites.sprites) move(sprite->path);
+    for (auto& document : reading.documents.documents) {
+        move(document.file);
+        move(document.error);
+    }
+    reading.documents.folder = replacement;
+    move(reading.manifestError);
 }
 
 std::shared_ptr<FolderAssetBundleLoader::PackRead> FolderAssetBundleLoader::StartRead(const std::string& assetName) {
@@ -293,26 +299,25 @@ Platform::Routine FolderAssetBundleLoader::Load(std::string assetName, BundleEve
     if (!IsDownloaded(assetName)) {
         auto request = GetOrStartRequest(assetName);
         if (request && request->worker.joinable() && ReadOnWorkerThreads) {
-            // The copying worker reads the pack as soon as it is in place.
-            auto pending = MakeRead(assetName);
-            std::lock_guard lock(request->handOver);
-            if (!request->copyOver && !request->thenRead) {
-                request->thenRead = pending;
-                reads.push_back(pending);
-                read = pending;
-            }
+            // The pack is read from the delivery folder while those same files are copied; once the
+            // copy is in place, the reading is moved over to it.
+            read = MakeRead(assetName);
+            read->folder = delivery / assetName;
+            read->fromDelivery = true;
+            read->worker = std::thread([this, r = read.get()] { ReadPack(*r); });
+            reads.push_back(read);
         }
         std::function<bool()> finished = [request] { return request && request->finished; };
         if (request) co_await Platform::WaitUntil(finished);
         if (!request || !request->ok) {
-            if (read) std::erase(reads, read);
+            DropRead(read);
             if (bundleEvent) bundleEvent(nullptr);
             co_return;
         }
     }
     std::shared_ptr<ContentPack> pack;
     if (!IsDownloaded(assetName)) {
-        if (read) std::erase(reads, read);
+        DropRead(read);
         co_await Platform::WaitFrames(1);
         if (bundleEvent) bundleEvent(pack);
         co_return;
@@ -325,10 +330,12 @@ Platform::Routine FolderAssetBundleLoader::Load(std::string assetName, BundleEve
     co_await Platform::WaitUntil(readDone);
     if (read->worker.joinable()) read->worker.join();
     std::erase(reads, read);
-    if (!read->problem.empty())
+    if (!read->problem.empty()) {
         Log::Error("Content pack " + assetName + " on the device is refused: " + read->problem);
-    else
+    } else {
+        if (read->fromDelivery) MoveReading(read->reading, delivery / assetName, device / assetName);
         pack = ContentPack::Add(std::move(read->reading));
+    }
     if (bundleEvent) bundleEvent(pack);
 }
 

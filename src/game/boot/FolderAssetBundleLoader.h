@@ -6,8 +6,9 @@
 // counts as downloaded); the main thread reads its progress and hands completion over in Poll().
 // Downloads nobody waits for (pre-downloads) copy at a lower priority than the game.
 // Loading a pack on the device can read and parse its files on a worker thread too
-// (ReadOnWorkerThreads), while the frames go on; the documents are added to the asset database
-// on the main thread once read.
+// (ReadOnWorkerThreads), while the frames go on; a pack that is being fetched for a load is read
+// from the delivery folder while it is copied, and the reading then names the device's copies.
+// The documents are added to the asset database on the main thread once read.
 // Without worker threads (UseWorkerThreads off, as in a browser build) Poll() does the copy and
 // the reading on the main thread and hands them over in the same call.
 //
@@ -76,7 +77,12 @@ private:
         std::string problem;   // the folder was refused (written before done)
         ContentPack::Reading reading;
         std::thread worker;
+        bool fromDelivery = false;  // read from the delivery folder while the pack is copied
     };
+    // Waits for a reading that is no longer wanted and forgets it.
+    void DropRead(const std::shared_ptr<PackRead>& read);
+    // Makes a reading of the delivery's files name the device's copies of them.
+    static void MoveReading(ContentPack::Reading& reading, const std::filesystem::path& from, const std::filesystem::path& to);
     void ReadPack(PackRead& read);
     std::shared_ptr<PackRead> MakeRead(const std::string& assetName);
     std::shared_ptr<PackRead> StartRead(const std::string& assetName);
@@ -93,10 +99,6 @@ private:
         std::thread worker;
         bool copyPending = false;  // no worker: Poll() copies
         std::filesystem::path from, partial, to;
-        // A Load waiting for this download has its pack read by the worker right after the copy.
-        std::mutex handOver;
-        bool copyOver = false;              // under handOver
-        std::shared_ptr<PackRead> thenRead;  // under handOver
     };
 
     // A background request (a pre-download nobody waits for yet) copies at a lower priority, so

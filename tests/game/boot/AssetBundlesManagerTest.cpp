@@ -143,18 +143,39 @@ TEST_F(ContentPacks, APackIsReadOffTheMainThreadWhileTheFramesGoOn) {
     EXPECT_NE(Platform::Assets::Get().FindTemplate("ForestProp"), nullptr);
 }
 
-// A pack fetched for a load is read by the worker that copied it, as soon as it is in place.
-TEST_F(ContentPacks, APackFetchedForALoadIsReadByItsDownloadWorker) {
+// A pack fetched for a load is read while it is copied (the copy waits here until the reading has
+// begun); what it names is the device's copy, and a failed copy loads nothing.
+TEST_F(ContentPacks, APackFetchedForALoadIsReadWhileItIsCopied) {
     ReadOnWorkers on;
-    std::thread::id copiedOn, readOn;
-    loader->OnChunk = [&](const std::string&, uint64_t, uint64_t) { copiedOn = std::this_thread::get_id(); };
-    loader->OnRead = [&](const std::string&) { readOn = std::this_thread::get_id(); };
+    std::atomic<bool> reading{false};
+    std::thread::id readOn;
+    loader->OnChunk = [&](const std::string&, uint64_t, uint64_t) {
+        while (!reading) std::this_thread::yield();
+    };
+    loader->OnRead = [&](const std::string&) {
+        readOn = std::this_thread::get_id();
+        reading = true;
+    };
     auto pack = Get("meadow");
     ASSERT_NE(pack, nullptr);
     EXPECT_EQ(pack->FirstScene(), "MeadowScene");
-    EXPECT_EQ(readOn, copiedOn);
     EXPECT_NE(readOn, std::this_thread::get_id());
     EXPECT_EQ(started, std::vector<std::string>{"meadow"});
+    const Platform::SceneDocument* scene = Platform::Assets::Get().FindScene("MeadowScene");
+    ASSERT_NE(scene, nullptr);
+    std::string device = (world.dataDir() / "Packs" / "meadow").string();
+    EXPECT_EQ(scene->document.compare(0, device.size(), device), 0) << scene->document;
+
+    // The copy fails (the device folder is a file): the early reading is waited for and thrown away.
+    std::ofstream(world.dataDir() / "NotAFolder") << "in the way";
+    auto blocked = std::make_unique<FolderAssetBundleLoader>(DeliveryFolder(), world.dataDir() / "NotAFolder");
+    bool readEarly = false;
+    blocked->OnRead = [&](const std::string&) { readEarly = true; };
+    AssetBundlesManager::SetAssetBundleLoader(std::move(blocked));
+    EXPECT_EQ(Get("forest"), nullptr);
+    EXPECT_TRUE(readEarly);
+    EXPECT_EQ(Platform::Assets::Get().FindScene("ForestScene"), nullptr);
+    EXPECT_TRUE(world.log().Contains(Platform::LogLevel::Error, "Asset bundle with name: forest was not loaded! "));
 }
 
 // A pre-download nobody waits for copies at a lower priority than the game; a load's copy does not.
