@@ -6,6 +6,7 @@
 #include "platform/assets/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "game/ui/SheetText.h"
 #include "game/ui/Window.h"
 #include "platform/services/Settings.h"
 #include "platform/services/StateDump.h"
@@ -177,15 +178,10 @@ void ConsentFormWindow::OnDestroy() {
 }
 
 void ConsentFormWindow::ShowTexts() {
-    // A key the sheets lack leaves the label as the scene has it.
-    auto show = [](Platform::Text* label, const char* key) {
-        std::string text;
-        if (label && Platform::Localization::Current().TryGet(key, text) && !text.empty()) label->SetText(text);
-    };
-    show(Title.Get(), TitleKey);
-    show(Message.Get(), MessageKey);
-    show(AgreeLabel.Get(), AgreeKey);
-    show(DeclineLabel.Get(), DeclineKey);
+    ShowSheetText(Title.Get(), TitleKey);
+    ShowSheetText(Message.Get(), MessageKey);
+    ShowSheetText(AgreeLabel.Get(), AgreeKey);
+    ShowSheetText(DeclineLabel.Get(), DeclineKey);
 }
 
 void ConsentFormWindow::Start() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "game/persistence/SaveManager.h"
+#include "game/ui/SheetText.h"
 #include "game/ui/Window.h"
 #include "platform/assets/Field.h"
 #include "platform/assets/TypeRegistry.h"
@@ -42,14 +43,6 @@ bool PrivacyPolicyWindow::IsAccepted() { return SaveManager::LikePlayerPrefs().G
 
 std::string PrivacyPolicyWindow::LinkOpening(const std::string& url) { return "<link=\"" + url + "\"><color=#4BB3ED>"; }
 
-namespace {
-// Puts the sheet's text of the key on the label; a key the sheets lack leaves the label as it is.
-void ShowText(Platform::Text* label, const char* key) {
-    std::string text;
-    if (label && Platform::Localization::Current().TryGet(key, text) && !text.empty()) label->SetText(text);
-}
-}  // namespace
-
 void PrivacyPolicyWindow::Describe(Platform::FieldVisitor& f) {
     f("Description", Description);
     f("Title", Title);
@@ -88,8 +81,8 @@ void PrivacyPolicyWindow::OnDestroy() {
 }
 
 void PrivacyPolicyWindow::ShowTexts() {
-    ShowText(Title.Get(), TitleKey);
-    ShowText(AcceptLabel.Get(), AcceptKey);
+    ShowSheetText(Title.Get(), TitleKey);
+    ShowSheetText(AcceptLabel.Get(), AcceptKey);
     Platform::Text* label = Description.Get();
     if (!label) return;
     std::string text;
@@ -113,7 +106,7 @@ void PrivacyPolicyButton::Start() {
 
 void PrivacyPolicyButton::OnDestroy() { languageChanged.Reset(); }
 
-void PrivacyPolicyButton::ShowLabel() { ShowText(Label.Get(), Type == Types::PrivacyPolicy ? PrivacyPolicyKey : TermOfUseKey); }
+void PrivacyPolicyButton::ShowLabel() { ShowSheetText(Label.Get(), Type == Types::PrivacyPolicy ? PrivacyPolicyKey : TermOfUseKey); }
 
 void PrivacyPolicyButton::OnClick() {
     Platform::UrlOpener::Open(Type == Types::PrivacyPolicy ? ResourcesLinks::PrivacyPolicyURL() : ResourcesLinks::TermOfUseURL());

@@ -10,6 +10,7 @@
 #include "game/core/LevelManager.h"
 #include "game/persistence/CloudSaveManager.h"
 #include "game/persistence/SaveManager.h"
+#include "game/ui/SheetText.h"
 #include "game/ui/Window.h"
 #include "platform/anim/CurveFields.h"
 #include "platform/assets/Assets.h"
@@ -87,12 +88,8 @@ void StartLoadingScreen::SetStage(const char* stage) {
     BootStatus& status = BootStatus::Current();
     if (status.stage == stage) return;
     status.stage = stage;
-    Platform::Text* label = StatusText.Get();
-    if (!label) return;
     // The stages a player may wait on have their own line; the rest read as plain loading.
-    std::string key = std::string("Boot.Status.") + stage;
-    std::string text;
-    if (Platform::Localization::Current().TryGet(key, text) && !text.empty()) label->SetText(text);
+    ShowSheetText(StatusText.Get(), std::string("Boot.Status.") + stage);
 }
 
 std::string StartLoadingScreen::StartSceneName() const {

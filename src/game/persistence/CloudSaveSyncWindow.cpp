@@ -5,6 +5,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelSO.h"
 #include "game/persistence/SaveSerializer.h"
+#include "game/ui/SheetText.h"
 #include "game/ui/Window.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/render/SpriteLoader.h"
@@ -20,6 +21,8 @@ QM_REGISTER_COMPONENT(CloudSaveSyncWindow);
 QM_REGISTER_COMPONENT(CloudSaveButton);
 
 namespace {
+using Quillmere::ShowSheetText;
+
 // The manager finds the choice window through this; registered once at start.
 [[maybe_unused]] const bool choiceRegistered = [] {
     CloudSaveManager::FindChoice() = []() -> ISaveChoice* { return CloudSaveSyncWindow::Instance(); };
@@ -52,11 +55,6 @@ template <class N> N NumberOf(const Platform::Json& j, const char* key, N fallba
     return std::isfinite(d) ? static_cast<N>(d) : fallback;
 }
 
-// Puts the sheet's text of the key on the label; a key the sheets lack leaves the label as it is.
-void ShowText(Platform::Text* label, const char* key) {
-    std::string text;
-    if (label && Platform::Localization::Current().TryGet(key, text) && !text.empty()) label->SetText(text);
-}
 
 Platform::StateDump::Value WordsOf(Platform::Text* label) { return label ? Platform::StateDump::Value(label->text) : nullptr; }
 
@@ -78,9 +76,9 @@ void CloudSaveSyncWindow::SaveInfoPanel::Describe(Platform::FieldVisitor& f) {
 }
 
 void CloudSaveSyncWindow::SaveInfoPanel::ShowTexts(const char* titleKey) const {
-    ShowText(Title.Get(), titleKey);
-    ShowText(EpisodesLabel.Get(), "Saves.EpisodesWon");
-    ShowText(TimeLabel.Get(), "Saves.TimePlayed");
+    ShowSheetText(Title.Get(), titleKey);
+    ShowSheetText(EpisodesLabel.Get(), "Saves.EpisodesWon");
+    ShowSheetText(TimeLabel.Get(), "Saves.TimePlayed");
 }
 
 double CloudSaveSyncWindow::PlayedTime(const std::shared_ptr<CloudSaveData>& save) {
@@ -185,19 +183,19 @@ void CloudSaveSyncWindow::OnDestroy() {
 }
 
 void CloudSaveSyncWindow::ShowTexts() {
-    ShowText(SelectTitle.Get(), "Saves.Title");
-    ShowText(SelectMessage.Get(), "Saves.Message");
+    ShowSheetText(SelectTitle.Get(), "Saves.Title");
+    ShowSheetText(SelectMessage.Get(), "Saves.Message");
     CloudSavePanel.ShowTexts("Saves.Cloud");
     LocalSavePanel.ShowTexts("Saves.Local");
     for (Platform::SceneObject* markObject : {TheBestIsCloudObject.Get(), TheBestIsLocalObject.Get()})
-        if (markObject) ShowText(markObject->GetComponent<Platform::Text>(), "Saves.MorePlayed");
-    ShowText(UseCloudSaveLabel.Get(), "Saves.UseAccount");
-    ShowText(UseLocalSaveLabel.Get(), "Saves.UseDevice");
-    ShowText(ConfirmTitle.Get(), "Saves.ConfirmTitle");
+        if (markObject) ShowSheetText(markObject->GetComponent<Platform::Text>(), "Saves.MorePlayed");
+    ShowSheetText(UseCloudSaveLabel.Get(), "Saves.UseAccount");
+    ShowSheetText(UseLocalSaveLabel.Get(), "Saves.UseDevice");
+    ShowSheetText(ConfirmTitle.Get(), "Saves.ConfirmTitle");
     OldSavePanel.ShowTexts("Saves.Leave");
     NewSavePanel.ShowTexts("Saves.Take");
-    ShowText(CancelLabel.Get(), "Saves.Back");
-    ShowText(ConfirmLabel.Get(), "Saves.TakeIt");
+    ShowSheetText(CancelLabel.Get(), "Saves.Back");
+    ShowSheetText(ConfirmLabel.Get(), "Saves.TakeIt");
 }
 
 void CloudSaveSyncWindow::OnEnable() {

@@ -10,6 +10,7 @@
 #include "game/screens/HiddenObjectsPanelPort.h"
 #include "game/screens/InLevelScreens.h"
 #include "game/screens/InLevelServices.h"
+#include "game/ui/SheetText.h"
 #include "game/boot/AssetBundlesManager.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/Field.h"
@@ -92,11 +93,7 @@ bool GameCanvas::RoomWindowOpened() const {
     return window && window->CurrentWindowState == VeskPack::UI::Window::WindowStatesRead::Opened;
 }
 
-void GameCanvas::ShowTexts() {
-    std::string text;
-    if (Platform::Text* home = HomeLabel.Get(); home && Platform::Localization::Current().TryGet(HomeKey, text) && !text.empty())
-        home->SetText(text);
-}
+void GameCanvas::ShowTexts() { ShowSheetText(HomeLabel.Get(), HomeKey); }
 
 void GameCanvas::Start() {
     ShowTexts();
