@@ -26,24 +26,16 @@ class Event {
 public:
     using Listener = std::function<void(Args...)>;
 
-    Event() : state(std::make_shared<State>()) {}
+    Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    [[nodiscard]] Subscription Add(Listener listener) {
-        uint64_t id = ++state->nextId;
-        state->slots.push_back({id, std::move(listener), false});
-        return Subscription(state, id);
-    }
+    [[nodiscard]] Subscription Add(Listener listener) { return listeners.Add(std::move(listener)); }
 
     // Calls every listener connected when the raise began, in order.
     void Raise(Args... args) const {
-        auto keep = state;  // a listener may destroy the event's owner
-        size_t count = keep->slots.size();
-        ++keep->raising;
-        for (size_t i = 0; i < count; ++i) {
-            if (keep->slots[i].removed) continue;
-            Listener fn = keep->slots[i].fn;  // copy: the vector may grow during the call
+        // The list is kept alive by the walk: a listener may destroy the event's owner.
+        listeners.ForEach([&](const Listener& fn) {
             try {
                 fn(args...);
             } catch (const std::exception& e) {
@@ -51,42 +43,15 @@ public:
             } catch (...) {
                 Log::Exception("unknown exception", "event listener");
             }
-        }
-        if (--keep->raising == 0) keep->Compact();
+        });
     }
     void operator()(Args... args) const { Raise(args...); }
 
-    size_t ListenerCount() const {
-        size_t n = 0;
-        for (auto& s : state->slots) n += s.removed ? 0 : 1;
-        return n;
-    }
-    void Clear() {
-        for (auto& s : state->slots) s.removed = true;
-        if (state->raising == 0) state->Compact();
-    }
+    size_t ListenerCount() const { return listeners.Count(); }
+    void Clear() { listeners.Clear(); }
 
 private:
-    struct Slot {
-        uint64_t id;
-        Listener fn;
-        bool removed;
-    };
-    struct State : detail::RegistrationOwner {
-        std::vector<Slot> slots;
-        uint64_t nextId = 0;
-        int raising = 0;
-        void Remove(uint64_t id) override {
-            for (auto& s : slots) {
-                if (s.id == id) s.removed = true;
-            }
-            if (raising == 0) Compact();
-        }
-        void Compact() {
-            std::erase_if(slots, [](const Slot& s) { return s.removed; });
-        }
-    };
-    std::shared_ptr<State> state;
+    Registrations<Listener> listeners;
 };
 
 // An event that anyone may subscribe to and only Owner may raise.
